@@ -144,6 +144,9 @@ def cut(shape, hole):
 # --------------------------------------------------------------------------
 
 def hex_colour(s):
+    """'#rrggbb' -> (r, g, b) in 0..1; a tuple of three floats is passed through."""
+    if isinstance(s, tuple):
+        return s
     s = s.lstrip("#")
     return tuple(int(s[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
 
@@ -160,7 +163,7 @@ class Canvas:
 
     def paint(self, shapes, colour, opacity=1.0):
         """Paint the union of `shapes` in `colour`: a '#rrggbb' string, or a function
-        (x, y) -> '#rrggbb' for patterned fills (evaluated at pixel centres)."""
+        (i, j) -> '#rrggbb' or (r, g, b) for patterned fills, called per pixel."""
         if not isinstance(shapes, list):
             shapes = [shapes]
         x0 = max(0, int(math.floor(min(s[1][0] for s in shapes) - 1)))
