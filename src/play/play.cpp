@@ -1,0 +1,108 @@
+// play.cpp: the event loop, new game, stop, guessing a letter, and ResetGame.
+#include "play/play.h"
+
+#include "app/game_state.h"
+#include "resources/stage_images.h"
+#include "resources/word_list.h"
+#include "toolkit/toolkit.h"
+#include "window/main_window.h"
+
+static constexpr TkColor kWhite{255, 255, 255};
+static constexpr TkColor kGreen{0, 255, 0};
+static constexpr TkColor kRed{255, 0, 0};
+
+static void StartGame() {
+    if (WordListSize(gGame.words) == 0) {
+        // Nothing to draw from: say so and leave everything else as it is.
+        TkSetText(CTRL_STATUS, TEXT_EMPTY_DICTIONARY);
+        return;
+    }
+    TkSetBackground(CTRL_STATUS, kWhite);
+    gGame.targetWord = DrawRandomWord();
+    gGame.maskedWord.append(gGame.targetWord.size(), MASK_CHAR);
+    TkSetVisible(CTRL_MASK, true);
+    TkSetText(CTRL_STATUS, TEXT_CHOOSE_LETTER);
+    TkSetEnabled(CTRL_NEW_GAME, false);
+    TkSetEnabled(CTRL_STOP, true);
+    TkSetText(CTRL_MASK, gGame.maskedWord);
+    ClearGallows();
+    gGame.gameOver = 0;
+}
+
+static void StopGame() {
+    TkSetBackground(CTRL_STATUS, kWhite);
+    ClearGallows();
+    gGame.statusText = TEXT_WELCOME;
+    ResetGame();
+}
+
+static void GuessLetter(int control) {
+    const char16_t letter = static_cast<char16_t>(control);
+    TkSetEnabled(control, false);
+
+    // The letter has not been tried in this game, so each of its positions still holds
+    // MASK_CHAR and one pass reveals them all.
+    bool found = false;
+    for (size_t p = 0; p < gGame.targetWord.size(); ++p) {
+        if (gGame.targetWord[p] == letter) {
+            gGame.maskedWord[p] = letter;
+            found = true;
+        }
+    }
+
+    if (found) {
+        TkSetText(CTRL_MASK, gGame.maskedWord);
+        if (gGame.maskedWord == gGame.targetWord) {
+            TkSetBackground(CTRL_STATUS, kGreen);
+            gGame.statusText = TEXT_WON_PREFIX + gGame.targetWord;
+            ResetGame();
+        }
+        return;
+    }
+
+    ++gGame.wrongGuesses;
+    if (gGame.wrongGuesses >= MAX_WRONG_GUESSES) gGame.gameOver = 1;
+    PaintStage(gGame.wrongGuesses);
+    if (gGame.gameOver == 1) {
+        TkSetBackground(CTRL_STATUS, kRed);
+        gGame.statusText = TEXT_LOST_PREFIX + gGame.targetWord;
+        ResetGame();
+    }
+}
+
+void HandleControlEvent(int control) {
+    // Button 2 is enabled only between games and button 3 only during one; an activation that
+    // reaches us anyway (a message sent to a disabled button) must not break a game.
+    if (control == CTRL_NEW_GAME) {
+        if (gGame.gameOver == 1) StartGame();
+    } else if (control == CTRL_STOP) {
+        if (gGame.gameOver == 0) StopGame();
+    } else if (control >= CTRL_LETTER_A && control <= CTRL_LETTER_Z) {
+        if (gGame.gameOver == 0) GuessLetter(control);
+    }
+}
+
+void ResetGame() {
+    gGame.gameOver = 1;
+    TkSetText(CTRL_STATUS, gGame.statusText);
+    for (int c = CTRL_LETTER_A; c <= CTRL_LETTER_Z; ++c) TkSetEnabled(c, true);
+    TkSetEnabled(CTRL_NEW_GAME, true);
+    TkSetEnabled(CTRL_STOP, false);
+    gGame.wrongGuesses = 0;
+    gGame.maskedWord.clear();
+    gGame.targetWord.clear();
+    TkSetVisible(CTRL_MASK, false);
+}
+
+void RunEventLoop() {
+    for (;;) {
+        TkEvent event = TkWaitEvent();
+        if (event.kind == TkEventKind::Close) return;
+        HandleControlEvent(event.control);
+    }
+}
+
+void RunMainWindow() {
+    if (!CreateMainWindow()) return;
+    RunEventLoop();
+}

@@ -1,0 +1,38 @@
+// stage_images.h: the seven stage pictures, their loading and their painting.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "toolkit/toolkit.h"
+
+inline constexpr int STAGE_COUNT = 7;
+inline constexpr int GALLOWS_WIDTH = 159;
+inline constexpr int GALLOWS_HEIGHT = 128;
+
+// Handles 1 to 7 (index 0 is unused). A handle is empty (width 0) until its picture has loaded.
+struct StageImages {
+    TkBitmap image[STAGE_COUNT + 1];
+};
+
+// Limits on what a picture file may ask of us.
+inline constexpr long long MAX_PICTURE_FILE_BYTES = 64LL * 1024 * 1024;
+inline constexpr uint32_t MAX_PICTURE_SIDE = 16384;
+inline constexpr uint64_t MAX_PICTURE_PIXELS = 64ULL * 1000 * 1000;
+
+// Decodes PNG bytes. Only the top-left keepWidth by keepHeight pixels are kept (the rest could
+// never be shown). Returns false for anything that is not a PNG libpng can decode within the
+// limits above.
+bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, int keepHeight);
+
+// Decodes a picture file's bytes by their content: PNG through DecodePng, anything else through
+// the platform's own decoder. The result is cut to the drawing area's size.
+bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out);
+
+// Loads 01.png .. 07.png from resourceDir into gGame.stages; non-zero only when all seven loaded.
+int LoadStageImages();
+
+// Paints stage k (1 to 7) at the top-left of the drawing area, in one drawing pass.
+void PaintStage(int k);
+// Fills the whole drawing area with white, in one drawing pass.
+void ClearGallows();

@@ -1,0 +1,54 @@
+// files_posix.cpp: the working directory and file reading on POSIX systems.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "toolkit/toolkit.h"
+#include "toolkit/utf.h"
+
+std::u16string TkWorkingDirectory() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return std::u16string();
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string dir(buffer.data());
+    std::u16string out;
+    // A directory whose name is not UTF-8 cannot be spelled in UTF-16; leave it unknown, so that
+    // files are looked up relative to the working directory itself.
+    if (!AppendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(dir.data()), dir.size(), out))
+        return std::u16string();
+    return out;
+}
+
+int TkOpenFile(const std::u16string& path) {
+    int fd = open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+long long TkReadFile(int handle, void* buffer, size_t size) {
+    for (;;) {
+        ssize_t got = read(handle, buffer, size);
+        if (got >= 0) return got;
+        if (errno != EINTR) return -1;
+    }
+}
+
+long long TkFileSize(int handle) {
+    struct stat st;
+    if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return st.st_size;
+}
+
+void TkCloseFile(int handle) { close(handle); }

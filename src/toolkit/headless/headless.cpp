@@ -1,0 +1,232 @@
+// headless.cpp: an in-memory toolkit for tests and measurements; nothing reaches a screen.
+#include "toolkit/headless/headless.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+
+namespace {
+
+struct QueuedEvent {
+    TkEvent event;
+    bool asPlayer;  // a press that a disabled or hidden control swallows
+};
+
+struct State {
+    HeadlessWindow window;
+    std::map<int, HeadlessControl> controls;
+    std::vector<int> order;
+    std::map<int, HeadlessFont> fonts;
+    std::vector<HeadlessMessage> messages;
+    std::deque<QueuedEvent> events;
+    int inits = 0;
+    int shutdowns = 0;
+    int waits = 0;
+    bool failWindow = false;
+    bool failFont = false;
+    std::set<int> failControls;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+HeadlessControl* Find(int id) {
+    auto it = S().controls.find(id);
+    return it == S().controls.end() ? nullptr : &it->second;
+}
+
+bool Create(int id, HeadlessKind kind, TkRect rect, std::u16string_view text) {
+    State& s = S();
+    if (!s.window.open || s.failControls.count(id) || s.controls.count(id)) return false;
+    HeadlessControl c;
+    c.id = id;
+    c.kind = kind;
+    c.rect = rect;
+    c.text = std::u16string(text);
+    if (kind == HeadlessKind::DrawingArea) {
+        c.offscreen.assign(static_cast<size_t>(rect.width) * rect.height, TkColor{255, 255, 255});
+        c.screen = c.offscreen;
+    }
+    s.controls[id] = std::move(c);
+    s.order.push_back(id);
+    return true;
+}
+
+HeadlessControl* Area(int id) {
+    HeadlessControl* c = Find(id);
+    return c && c->kind == HeadlessKind::DrawingArea ? c : nullptr;
+}
+
+TkColor Pixel(const std::vector<TkColor>& pixels, const HeadlessControl* c, int x, int y) {
+    if (!c || x < 0 || y < 0 || x >= c->rect.width || y >= c->rect.height) return TkColor{0, 0, 0};
+    return pixels[static_cast<size_t>(y) * c->rect.width + x];
+}
+
+}  // namespace
+
+bool TkInit() {
+    ++S().inits;
+    return true;
+}
+
+void TkShutdown() {
+    // The records stay readable for the test; only the window counts as gone.
+    ++S().shutdowns;
+    S().window.open = false;
+}
+
+void TkMessageBox(std::u16string_view title, std::u16string_view text) {
+    S().messages.push_back(
+        HeadlessMessage{std::u16string(title), std::u16string(text), S().window.open});
+}
+
+bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHeight) {
+    State& s = S();
+    if (s.failWindow || s.window.open) return false;
+    s.window.open = true;
+    s.window.caption = std::u16string(caption);
+    s.window.clientWidth = clientWidth;
+    s.window.clientHeight = clientHeight;
+    return true;
+}
+
+bool TkCreateButton(int id, TkRect rect, std::u16string_view text) {
+    return Create(id, HeadlessKind::Button, rect, text);
+}
+
+bool TkCreateField(int id, TkRect rect, std::u16string_view text) {
+    return Create(id, HeadlessKind::Field, rect, text);
+}
+
+bool TkCreateDrawingArea(int id, TkRect rect) {
+    return Create(id, HeadlessKind::DrawingArea, rect, u"");
+}
+
+bool TkCreateFont(int fontId, std::u16string_view face, int points) {
+    if (S().failFont) return false;
+    S().fonts[fontId] = HeadlessFont{fontId, std::u16string(face), points, points * 96 / 72};
+    return true;
+}
+
+void TkSetText(int id, std::u16string_view text) {
+    if (HeadlessControl* c = Find(id)) c->text = std::u16string(text);
+}
+
+void TkSetEnabled(int id, bool enabled) {
+    if (HeadlessControl* c = Find(id)) c->enabled = enabled;
+}
+
+void TkSetVisible(int id, bool visible) {
+    if (HeadlessControl* c = Find(id)) c->visible = visible;
+}
+
+void TkSetBackground(int id, TkColor color) {
+    if (id == 0) {
+        if (S().window.open) {
+            S().window.hasBackground = true;
+            S().window.background = color;
+        }
+        return;
+    }
+    if (HeadlessControl* c = Find(id)) {
+        c->hasBackground = true;
+        c->background = color;
+    }
+}
+
+void TkSetFont(int id, int fontId) {
+    HeadlessControl* c = Find(id);
+    if (c && S().fonts.count(fontId)) c->font = fontId;
+}
+
+bool TkBeginDraw(int id) {
+    HeadlessControl* c = Area(id);
+    if (!c || c->drawing) return false;
+    c->drawing = true;
+    return true;
+}
+
+void TkFillRect(int id, TkRect r, TkColor color) {
+    HeadlessControl* c = Area(id);
+    if (!c || !c->drawing) return;
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.width, c->rect.width), y1 = std::min(r.y + r.height, c->rect.height);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) c->offscreen[static_cast<size_t>(y) * c->rect.width + x] = color;
+}
+
+void TkDrawBitmap(int id, int x, int y, const TkBitmap& b) {
+    HeadlessControl* c = Area(id);
+    if (!c || !c->drawing || b.pixels.size() != static_cast<size_t>(b.width) * b.height * 4) return;
+    for (int by = 0; by < b.height; ++by) {
+        int ty = y + by;
+        if (ty < 0 || ty >= c->rect.height) continue;
+        for (int bx = 0; bx < b.width; ++bx) {
+            int tx = x + bx;
+            if (tx < 0 || tx >= c->rect.width) continue;
+            const uint8_t* p = &b.pixels[(static_cast<size_t>(by) * b.width + bx) * 4];
+            // Blue, green, red; the alpha byte is ignored.
+            c->offscreen[static_cast<size_t>(ty) * c->rect.width + tx] = TkColor{p[2], p[1], p[0]};
+        }
+    }
+}
+
+void TkEndDraw(int id) {
+    HeadlessControl* c = Area(id);
+    if (!c || !c->drawing) return;
+    c->drawing = false;
+    c->screen = c->offscreen;
+}
+
+TkEvent TkWaitEvent() {
+    State& s = S();
+    ++s.waits;
+    while (!s.events.empty()) {
+        QueuedEvent q = s.events.front();
+        s.events.pop_front();
+        if (q.asPlayer) {
+            const HeadlessControl* c = Find(q.event.control);
+            if (!c || c->kind != HeadlessKind::Button || !c->enabled || !c->visible) continue;
+        }
+        return q.event;
+    }
+    return TkEvent{TkEventKind::Close, 0};
+}
+
+bool TkDecodePlatformImage(const uint8_t*, size_t, TkBitmap&) { return false; }
+
+void HeadlessReset() { S() = State{}; }
+const HeadlessWindow& HeadlessMainWindow() { return S().window; }
+const HeadlessControl* HeadlessFind(int id) { return Find(id); }
+const std::vector<int>& HeadlessCreationOrder() { return S().order; }
+const HeadlessFont* HeadlessFindFont(int fontId) {
+    auto it = S().fonts.find(fontId);
+    return it == S().fonts.end() ? nullptr : &it->second;
+}
+const std::vector<HeadlessMessage>& HeadlessMessages() { return S().messages; }
+int HeadlessInitCount() { return S().inits; }
+int HeadlessShutdownCount() { return S().shutdowns; }
+int HeadlessWaitCount() { return S().waits; }
+TkColor HeadlessScreenPixel(int id, int x, int y) {
+    const HeadlessControl* c = Area(id);
+    return c ? Pixel(c->screen, c, x, y) : TkColor{0, 0, 0};
+}
+TkColor HeadlessOffscreenPixel(int id, int x, int y) {
+    const HeadlessControl* c = Area(id);
+    return c ? Pixel(c->offscreen, c, x, y) : TkColor{0, 0, 0};
+}
+void HeadlessPress(int id) {
+    S().events.push_back(QueuedEvent{TkEvent{TkEventKind::Control, id}, true});
+}
+void HeadlessPostControlEvent(int id) {
+    S().events.push_back(QueuedEvent{TkEvent{TkEventKind::Control, id}, false});
+}
+void HeadlessRequestClose() {
+    S().events.push_back(QueuedEvent{TkEvent{TkEventKind::Close, 0}, false});
+}
+void HeadlessFailWindow(bool fail) { S().failWindow = fail; }
+void HeadlessFailFont(bool fail) { S().failFont = fail; }
+void HeadlessFailControl(int id) { S().failControls.insert(id); }

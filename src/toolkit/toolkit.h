@@ -1,0 +1,93 @@
+// toolkit.h: the few procedures the game needs from a GUI toolkit and the platform.
+//
+// Exactly one implementation of the GUI half is linked into each program (win32, gtk or
+// headless); the file half comes from files_posix.cpp or win32/files_win32.cpp. Controls are
+// addressed by the small numbers the game chooses; an operation on a number that names no
+// control does nothing. Texts cross this boundary as UTF-16; each backend converts at its edge.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TkColor {
+    uint8_t r, g, b;
+    friend bool operator==(const TkColor&, const TkColor&) = default;
+};
+
+struct TkRect {
+    int x, y, width, height;
+};
+
+// A decoded picture: 8 bits per channel, rows top to bottom, each pixel stored as
+// blue, green, red, alpha. Pictures without transparency have alpha 255 everywhere.
+struct TkBitmap {
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;
+    std::vector<uint8_t> pixels;  // width * height * 4 bytes
+};
+
+enum class TkEventKind { Control, Close };
+
+struct TkEvent {
+    TkEventKind kind;
+    int control;  // the control's number, for TkEventKind::Control
+};
+
+// --- life cycle and messages ---
+bool TkInit();       // once, before anything else (common controls and COM on Windows)
+void TkShutdown();   // releases the window, its controls, fonts and pictures
+// A modal box with the given title and text, one OK button, no icon and no owner window.
+void TkMessageBox(std::u16string_view title, std::u16string_view text);
+
+// --- the main window and its controls ---
+// Opens the one top-level window: fixed client size, caption and close box, centred on the
+// screen, shown at once. Returns false when it cannot be created.
+bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHeight);
+bool TkCreateButton(int id, TkRect rect, std::u16string_view text);
+// A single-line read-only field with centred text, a sunken border and sideways scrolling.
+bool TkCreateField(int id, TkRect rect, std::u16string_view text);
+// A drawing area whose off-screen picture starts white; it has no border.
+bool TkCreateDrawingArea(int id, TkRect rect);
+// A font by face name and size in points (pixel height = points * vertical dpi / 72).
+bool TkCreateFont(int fontId, std::u16string_view face, int points);
+
+// id 0 is the main window for TkSetBackground; every other operation takes a control number.
+void TkSetText(int id, std::u16string_view text);
+void TkSetEnabled(int id, bool enabled);
+void TkSetVisible(int id, bool visible);
+void TkSetBackground(int id, TkColor color);
+void TkSetFont(int id, int fontId);
+
+// --- drawing on a drawing area's off-screen picture ---
+// A pass begins, draws, and ends; ending it puts the picture on the screen at once.
+// Drawing is clipped to the area and copies colour values without blending.
+bool TkBeginDraw(int id);
+void TkFillRect(int id, TkRect rect, TkColor color);
+void TkDrawBitmap(int id, int x, int y, const TkBitmap& bitmap);
+void TkEndDraw(int id);
+
+// --- events ---
+// Blocks until a control is activated or the window's close request arrives.
+TkEvent TkWaitEvent();
+
+// --- pictures the platform decodes itself ---
+// Decodes a file's bytes that are not PNG (a bitmap or icon file, recognised by content) into
+// `out`. Returns false when the platform has no decoder for them.
+bool TkDecodePlatformImage(const uint8_t* data, size_t size, TkBitmap& out);
+
+// --- files ---
+// The process's current working directory as the platform reports it (it may or may not end in
+// a path separator), or an empty text when it cannot be told.
+std::u16string TkWorkingDirectory();
+// Opens a file for reading; returns a handle >= 0, or -1 when it cannot be opened
+// (missing, no access, or a directory).
+int TkOpenFile(const std::u16string& path);
+// Reads up to `size` bytes; returns the count read, 0 at the end of the file, -1 on error.
+long long TkReadFile(int handle, void* buffer, size_t size);
+// The file's size in bytes, or -1 when unknown.
+long long TkFileSize(int handle);
+void TkCloseFile(int handle);

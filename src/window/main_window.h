@@ -1,0 +1,20 @@
+// main_window.h: the control numbers and the creation of the main window.
+#pragma once
+
+inline constexpr int WINDOW_MAIN = 0;
+inline constexpr int CTRL_NEW_GAME = 2;
+inline constexpr int CTRL_STOP = 3;
+inline constexpr int CTRL_STATUS = 4;
+inline constexpr int CTRL_MASK = 5;
+inline constexpr int CTRL_GALLOWS = 6;
+inline constexpr int FONT_MASK = 7;
+inline constexpr int CTRL_LETTER_A = 65;  // each letter button's number is its character code
+inline constexpr int CTRL_LETTER_Z = 90;
+
+inline constexpr int WINDOW_CLIENT_WIDTH = 392;
+inline constexpr int WINDOW_CLIENT_HEIGHT = 245;
+inline constexpr char16_t TEXT_CAPTION[] = u"TORVANEX - LE GRIBANOL ! v1";
+
+// Opens the window and creates every control in the state the player first sees. Returns
+// false, having created nothing, when the window itself cannot be opened.
+bool CreateMainWindow();

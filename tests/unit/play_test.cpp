@@ -1,0 +1,210 @@
+// play_test.cpp: games played through the headless toolkit, as a player sees them.
+#include <gtest/gtest.h>
+
+#include "app/game_state.h"
+#include "test_support.h"
+#include "toolkit/headless/headless.h"
+#include "window/main_window.h"
+
+namespace {
+
+const TkColor kWhite{255, 255, 255};
+const TkColor kGreen{0, 255, 0};
+const TkColor kRed{255, 0, 0};
+
+// What the player sees between games.
+void ExpectIdle(const std::u16string& status) {
+    EXPECT_EQ(gGame.gameOver, 1);
+    EXPECT_EQ(ControlText(CTRL_STATUS), status);
+    EXPECT_TRUE(ControlEnabled(CTRL_NEW_GAME));
+    EXPECT_FALSE(ControlEnabled(CTRL_STOP));
+    EXPECT_FALSE(ControlVisible(CTRL_MASK));
+    for (int c = 'A'; c <= 'Z'; ++c) EXPECT_TRUE(ControlEnabled(c)) << char(c);
+    EXPECT_TRUE(gGame.targetWord.empty());
+    EXPECT_TRUE(gGame.maskedWord.empty());
+    EXPECT_EQ(gGame.wrongGuesses, 0);
+}
+
+// What the player sees during a game, with these letters tried.
+void ExpectPlaying(const std::u16string& mask, const std::u16string& tried) {
+    EXPECT_EQ(gGame.gameOver, 0);
+    EXPECT_EQ(ControlText(CTRL_STATUS), u"Choisissez un lettre");
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), kWhite);
+    EXPECT_FALSE(ControlEnabled(CTRL_NEW_GAME));
+    EXPECT_TRUE(ControlEnabled(CTRL_STOP));
+    EXPECT_TRUE(ControlVisible(CTRL_MASK));
+    EXPECT_EQ(ControlText(CTRL_MASK), mask);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        EXPECT_EQ(ControlEnabled(c), tried.find(static_cast<char16_t>(c)) == std::u16string::npos) << char(c);
+}
+
+TEST(PlayTest, NewGameShowsOneDashPerCharacter) {
+    PrepareGame({u"PORTE-CLE"});
+    Press({CTRL_NEW_GAME});
+    ExpectPlaying(u"---------", u"");
+    EXPECT_EQ(gGame.targetWord, u"PORTE-CLE");
+    EXPECT_TRUE(GallowsAll(kWhite));
+}
+
+TEST(PlayTest, AbbaRevealsEveryOccurrenceAndWins) {
+    PrepareGame({u"ABBA"});
+    Press({CTRL_NEW_GAME, 'B'});
+    ExpectPlaying(u"-BB-", u"B");
+    Press({'A'});
+    ExpectIdle(u"BRAVO ! mot : ABBA");
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), kGreen);
+    EXPECT_EQ(gGame.statusText, u"BRAVO ! mot : ABBA");
+}
+
+TEST(PlayTest, HyphenNeverNeedsGuessing) {
+    PrepareGame({u"PORTE-CLE"});
+    Press({CTRL_NEW_GAME});
+    PressLetters(u"PORTEC");
+    ExpectPlaying(u"PORTE-C-E", u"PORTEC");
+    PressLetters(u"L");
+    ExpectIdle(u"BRAVO ! mot : PORTE-CLE");
+}
+
+TEST(PlayTest, LowerCaseWordCanOnlyBeLost) {
+    PrepareGame({u"maison"});
+    Press({CTRL_NEW_GAME});
+    PressLetters(u"MAISON");
+    ExpectPlaying(u"------", u"MAISON");
+    EXPECT_EQ(gGame.wrongGuesses, 6);
+    PressLetters(u"Z");
+    ExpectIdle(u"PERDU ! mot : maison");
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), kRed);
+    EXPECT_TRUE(GallowsAll(StageColor(7)));
+}
+
+TEST(PlayTest, EmptyWordShowsAnEmptyFieldAndCanBeLost) {
+    PrepareGame({u""});
+    Press({CTRL_NEW_GAME});
+    ExpectPlaying(u"", u"");
+    PressLetters(u"ABCDEFG");
+    ExpectIdle(u"PERDU ! mot : ");
+}
+
+TEST(PlayTest, EachWrongGuessShowsTheNextPicture) {
+    PrepareGame({u"OUI"});
+    Press({CTRL_NEW_GAME});
+    const std::u16string wrong = u"ABCDEF";
+    for (int k = 1; k <= 6; ++k) {
+        PressLetters(wrong.substr(k - 1, 1));
+        EXPECT_EQ(gGame.wrongGuesses, k);
+        EXPECT_TRUE(GallowsAll(StageColor(k))) << k;
+        EXPECT_EQ(ControlText(CTRL_MASK), u"---");
+    }
+}
+
+TEST(PlayTest, SixWrongGuessesThenTheWordWins) {
+    PrepareGame({u"OUI"});
+    Press({CTRL_NEW_GAME});
+    PressLetters(u"OABUCDEF");
+    ExpectPlaying(u"OU-", u"OABUCDEF");
+    PressLetters(u"I");
+    ExpectIdle(u"BRAVO ! mot : OUI");
+    EXPECT_TRUE(GallowsAll(StageColor(6)));  // the last picture stays
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), kGreen);
+}
+
+TEST(PlayTest, SeventhWrongGuessLosesWithALetterStillHidden) {
+    PrepareGame({u"OUI"});
+    Press({CTRL_NEW_GAME});
+    PressLetters(u"OUABCDEFG");
+    ExpectIdle(u"PERDU ! mot : OUI");
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), kRed);
+    EXPECT_TRUE(GallowsAll(StageColor(7)));
+}
+
+TEST(PlayTest, LettersDoNothingOutsideAGame) {
+    PrepareGame({u"ABBA"});
+    PressLetters(u"ABZ");
+    ExpectIdle(u"Bienvenue sur le Gribanol X) !");
+    EXPECT_FALSE(FieldBackground(CTRL_STATUS).has_value());
+
+    // After a game too: letters are enabled again but change nothing.
+    Press({CTRL_NEW_GAME});
+    PressLetters(u"AB");
+    PressLetters(u"CDE");
+    ExpectIdle(u"BRAVO ! mot : ABBA");
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), kGreen);
+}
+
+TEST(PlayTest, AButtonPressedTwiceCountsOnce) {
+    PrepareGame({u"OUI"});
+    Press({CTRL_NEW_GAME});
+    PressLetters(u"AAA");
+    EXPECT_EQ(gGame.wrongGuesses, 1);
+    // Even an event that bypasses the disabled button cannot make a second wrong guess... of
+    // another letter's button: a raw event for an untried letter still counts normally.
+    HeadlessPostControlEvent('B');
+    Press({});
+    EXPECT_EQ(gGame.wrongGuesses, 2);
+}
+
+TEST(PlayTest, StopAfterThreeWrongGuesses) {
+    PrepareGame({u"SECRET"});
+    Press({CTRL_NEW_GAME});
+    PressLetters(u"ABD");
+    EXPECT_TRUE(GallowsAll(StageColor(3)));
+    Press({CTRL_STOP});
+    ExpectIdle(u"Bienvenue sur le Gribanol X) !");
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), kWhite);
+    EXPECT_TRUE(GallowsAll(kWhite));
+    for (int id : HeadlessCreationOrder())
+        EXPECT_EQ(ControlText(id).find(u"SECRET"), std::u16string::npos) << id;
+}
+
+TEST(PlayTest, NewGameAfterALossStartsClean) {
+    PrepareGame({u"OUI"});
+    Press({CTRL_NEW_GAME});
+    PressLetters(u"ABCDEFG");
+    ExpectIdle(u"PERDU ! mot : OUI");
+    Press({CTRL_NEW_GAME});
+    ExpectPlaying(u"---", u"");
+    EXPECT_TRUE(GallowsAll(kWhite));
+    PressLetters(u"Z");
+    EXPECT_TRUE(GallowsAll(StageColor(1)));
+}
+
+TEST(PlayTest, EmptyDictionaryStartsNoGame) {
+    PrepareGame({});
+    Press({CTRL_NEW_GAME});
+    EXPECT_EQ(ControlText(CTRL_STATUS), u"Le dictionnaire est vide");
+    EXPECT_EQ(gGame.gameOver, 1);
+    EXPECT_TRUE(ControlEnabled(CTRL_NEW_GAME));
+    EXPECT_FALSE(ControlEnabled(CTRL_STOP));
+    EXPECT_FALSE(ControlVisible(CTRL_MASK));
+    EXPECT_FALSE(FieldBackground(CTRL_STATUS).has_value());
+    PressLetters(u"A");
+    EXPECT_EQ(ControlText(CTRL_STATUS), u"Le dictionnaire est vide");
+}
+
+TEST(PlayTest, EventsThatButtonStatesForbidChangeNothing) {
+    // Activations that reach the game even though the button is disabled, and unknown numbers.
+    PrepareGame({u"ABBA"});
+    HeadlessPostControlEvent(CTRL_STOP);
+    for (int id : {0, 1, CTRL_STATUS, CTRL_MASK, CTRL_GALLOWS, 7, 64, 91, 97, -1})
+        HeadlessPostControlEvent(id);
+    Press({});
+    ExpectIdle(u"Bienvenue sur le Gribanol X) !");
+
+    Press({CTRL_NEW_GAME, 'B'});
+    HeadlessPostControlEvent(CTRL_NEW_GAME);
+    Press({});
+    ExpectPlaying(u"-BB-", u"B");
+    EXPECT_EQ(gGame.maskedWord.size(), gGame.targetWord.size());
+}
+
+TEST(PlayTest, CloseEndsTheLoopAtOnce) {
+    PrepareGame({u"ABBA"});
+    HeadlessPress(CTRL_NEW_GAME);
+    HeadlessRequestClose();
+    HeadlessPress('A');
+    Press({});
+    EXPECT_EQ(gGame.gameOver, 0);
+    EXPECT_EQ(ControlText(CTRL_MASK), u"----");  // the A after the close request was not taken
+}
+
+}  // namespace

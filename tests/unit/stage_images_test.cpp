@@ -1,0 +1,241 @@
+// stage_images_test.cpp: decoding the stage pictures, loading all seven, painting and clearing.
+#include <gtest/gtest.h>
+
+#include "app/game_state.h"
+#include "resources/stage_images.h"
+#include "test_support.h"
+#include "toolkit/headless/headless.h"
+#include "window/main_window.h"
+
+namespace {
+
+// Blue, green, red, alpha of pixel (x, y).
+std::array<int, 4> Bgra(const TkBitmap& b, int x, int y) {
+    const uint8_t* p = &b.pixels[(static_cast<size_t>(y) * b.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+struct FormatCase {
+    const char* name;
+    PngSpec spec;
+    bool hasAlpha;
+    // Expected blue, green, red, alpha at (0,0) and (1,0).
+    std::array<int, 4> first, second;
+};
+
+PngSpec Spec(int colorType, int bitDepth, std::function<unsigned(int, int, int)> sample) {
+    PngSpec s;
+    s.width = 2;
+    s.height = 2;
+    s.colorType = colorType;
+    s.bitDepth = bitDepth;
+    s.sample = std::move(sample);
+    return s;
+}
+
+std::vector<FormatCase> FormatCases() {
+    std::vector<FormatCase> cases;
+    // Palette, 2 bits: indices 0 and 2.
+    PngSpec pal = Spec(3, 2, [](int x, int, int) { return x == 0 ? 0u : 2u; });
+    pal.palette = {{10, 20, 30}, {0, 0, 0}, {200, 150, 100}};
+    cases.push_back({"palette_2bit", pal, false, {30, 20, 10, 255}, {100, 150, 200, 255}});
+    // Palette with tRNS: index 0 transparent, keeping its stored colour.
+    PngSpec palT = pal;
+    palT.paletteAlpha = {0};
+    cases.push_back({"palette_trns", palT, true, {30, 20, 10, 0}, {100, 150, 200, 255}});
+    // Grey 1 bit: black then white.
+    cases.push_back({"grey_1bit", Spec(0, 1, [](int x, int, int) { return unsigned(x); }), false,
+                     {0, 0, 0, 255}, {255, 255, 255, 255}});
+    // Grey 4 bits: 5 scales to 85.
+    cases.push_back({"grey_4bit", Spec(0, 4, [](int x, int, int) { return x == 0 ? 5u : 15u; }),
+                     false, {85, 85, 85, 255}, {255, 255, 255, 255}});
+    // Grey 8 bits with tRNS on value 7.
+    PngSpec greyT = Spec(0, 8, [](int x, int, int) { return x == 0 ? 7u : 200u; });
+    greyT.trnsGrey = 7;
+    cases.push_back({"grey_trns", greyT, true, {7, 7, 7, 0}, {200, 200, 200, 255}});
+    // Grey + alpha, 8 bits.
+    cases.push_back({"grey_alpha", Spec(4, 8, [](int x, int, int ch) { return ch == 0 ? (x ? 90u : 60u) : (x ? 255u : 0u); }),
+                     true, {60, 60, 60, 0}, {90, 90, 90, 255}});
+    // Grey 16 bits: the high byte is kept.
+    cases.push_back({"grey_16bit", Spec(0, 16, [](int x, int, int) { return x == 0 ? 0x1234u : 0xFF00u; }),
+                     false, {0x12, 0x12, 0x12, 255}, {0xFF, 0xFF, 0xFF, 255}});
+    // RGB 8 bits.
+    cases.push_back({"rgb_8bit", Spec(2, 8, [](int x, int, int ch) { return unsigned(ch * 50 + x); }),
+                     false, {100, 50, 0, 255}, {101, 51, 1, 255}});
+    // RGB 16 bits.
+    cases.push_back({"rgb_16bit", Spec(2, 16, [](int, int, int ch) { return 0x0100u * (ch + 1) + 0xFF; }),
+                     false, {3, 2, 1, 255}, {3, 2, 1, 255}});
+    // RGB with tRNS on (1, 2, 3).
+    PngSpec rgbT = Spec(2, 8, [](int x, int, int ch) { return x == 0 ? unsigned(ch + 1) : 9u; });
+    rgbT.trnsRed = 1; rgbT.trnsGreen = 2; rgbT.trnsBlue = 3;
+    cases.push_back({"rgb_trns", rgbT, true, {3, 2, 1, 0}, {9, 9, 9, 255}});
+    // RGBA 8 and 16 bits.
+    cases.push_back({"rgba_8bit", Spec(6, 8, [](int x, int, int ch) { return ch == 3 ? (x ? 128u : 0u) : unsigned(10 * ch + x); }),
+                     true, {20, 10, 0, 0}, {21, 11, 1, 128}});
+    cases.push_back({"rgba_16bit", Spec(6, 16, [](int, int, int ch) { return 0x0100u * (ch + 4); }),
+                     true, {6, 5, 4, 7}, {6, 5, 4, 7}});
+    return cases;
+}
+
+TEST(DecodePngTest, EveryColourTypeAndDepthDecodesToTheRightPixels) {
+    for (const FormatCase& c : FormatCases()) {
+        for (bool interlaced : {false, true}) {
+            PngSpec spec = c.spec;
+            spec.interlaced = interlaced;
+            std::vector<uint8_t> png = EncodePng(spec);
+            TkBitmap b;
+            ASSERT_TRUE(DecodePng(png.data(), png.size(), b, GALLOWS_WIDTH, GALLOWS_HEIGHT))
+                << c.name << (interlaced ? " interlaced" : "");
+            EXPECT_EQ(b.width, 2) << c.name;
+            EXPECT_EQ(b.height, 2) << c.name;
+            EXPECT_EQ(b.hasAlpha, c.hasAlpha) << c.name;
+            EXPECT_EQ(Bgra(b, 0, 0), c.first) << c.name << (interlaced ? " interlaced" : "");
+            EXPECT_EQ(Bgra(b, 1, 0), c.second) << c.name << (interlaced ? " interlaced" : "");
+        }
+    }
+}
+
+TEST(DecodePngTest, InterlacedPictureKeepsEveryPixelInPlace) {
+    // Every pass of Adam7 contributes to a 20 by 20 picture; a row mixed up between passes shows.
+    PngSpec spec = Spec(2, 8, [](int x, int y, int ch) { return unsigned(ch == 0 ? x * 10 : ch == 1 ? y * 10 : x ^ y); });
+    spec.width = 20;
+    spec.height = 20;
+    spec.interlaced = true;
+    std::vector<uint8_t> png = EncodePng(spec);
+    TkBitmap b;
+    ASSERT_TRUE(DecodePng(png.data(), png.size(), b, GALLOWS_WIDTH, GALLOWS_HEIGHT));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(Bgra(b, x, y), (std::array<int, 4>{x ^ y, y * 10, x * 10, 255})) << x << "," << y;
+}
+
+TEST(DecodePngTest, LargePictureKeepsOnlyWhatCanBeShown) {
+    for (bool interlaced : {false, true}) {
+        PngSpec spec = Spec(2, 8, [](int x, int y, int ch) { return unsigned(ch == 0 ? x % 256 : ch == 1 ? y % 256 : 7); });
+        spec.width = 300;
+        spec.height = 200;
+        spec.interlaced = interlaced;
+        std::vector<uint8_t> png = EncodePng(spec);
+        TkBitmap b;
+        ASSERT_TRUE(DecodePng(png.data(), png.size(), b, GALLOWS_WIDTH, GALLOWS_HEIGHT));
+        EXPECT_EQ(b.width, GALLOWS_WIDTH);
+        EXPECT_EQ(b.height, GALLOWS_HEIGHT);
+        EXPECT_EQ(b.pixels.size(), size_t(GALLOWS_WIDTH) * GALLOWS_HEIGHT * 4);
+        EXPECT_EQ(Bgra(b, 158, 127), (std::array<int, 4>{7, 127, 158, 255}));
+    }
+}
+
+TEST(DecodePngTest, RejectsWhatIsNotAWholePng) {
+    std::vector<uint8_t> good = SolidPng(20, 20, TkColor{1, 2, 3});
+    struct Bad {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Bad> bad = {
+        {"empty", {}},
+        {"text", Bytes("Ceci n'est pas une image.\n")},
+        {"signature_only", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
+        {"cut_in_header", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+        {"cut_in_data", std::vector<uint8_t>(good.begin(), good.end() - 30)},
+    };
+    for (const Bad& b : bad) {
+        TkBitmap out;
+        EXPECT_FALSE(DecodePng(b.bytes.data(), b.bytes.size(), out, GALLOWS_WIDTH, GALLOWS_HEIGHT)) << b.name;
+    }
+}
+
+class LoadStagesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessReset();
+        gGame = GameState{};
+    }
+    ScratchDir dir;
+};
+
+TEST_F(LoadStagesTest, AllSevenLoad) {
+    WriteGameFiles(dir, "MOT\n");
+    EXPECT_NE(LoadStageImages(), 0);
+    for (int k = 1; k <= STAGE_COUNT; ++k) {
+        EXPECT_EQ(gGame.stages.image[k].width, GALLOWS_WIDTH) << k;
+        EXPECT_EQ(gGame.stages.image[k].pixels[2], StageColor(k).r) << k;
+    }
+}
+
+TEST_F(LoadStagesTest, OneMissingFailsAfterAllAreTried) {
+    WriteGameFiles(dir, "MOT\n");
+    std::filesystem::remove(dir.path / "04.png");
+    EXPECT_EQ(LoadStageImages(), 0);
+    for (int k = 1; k <= STAGE_COUNT; ++k)
+        EXPECT_EQ(gGame.stages.image[k].width, k == 4 ? 0 : GALLOWS_WIDTH) << k;
+}
+
+TEST_F(LoadStagesTest, TextFileUnderAPictureNameFails) {
+    WriteGameFiles(dir, "MOT\n");
+    dir.Write("03.png", "pas une image\n");
+    EXPECT_EQ(LoadStageImages(), 0);
+    EXPECT_EQ(gGame.stages.image[3].width, 0);
+    EXPECT_EQ(gGame.stages.image[7].width, GALLOWS_WIDTH);
+}
+
+TEST_F(LoadStagesTest, PictureFileOverTheSizeLimitIsNotRead) {
+    WriteGameFiles(dir, "MOT\n");
+    std::vector<uint8_t> huge = SolidPng(4, 4, TkColor{1, 2, 3});
+    huge.resize(MAX_PICTURE_FILE_BYTES + 1, 0);  // a valid picture followed by padding
+    dir.Write("05.png", huge);
+    EXPECT_EQ(LoadStageImages(), 0);
+    EXPECT_EQ(gGame.stages.image[5].width, 0);
+}
+
+class PaintTest : public testing::Test {
+protected:
+    void SetUp() override { PrepareGame({u"MOT"}); }
+};
+
+TEST_F(PaintTest, FullPictureCoversTheWholeArea) {
+    PaintStage(3);
+    EXPECT_TRUE(GallowsAll(StageColor(3)));
+    ClearGallows();
+    EXPECT_TRUE(GallowsAll(TkColor{255, 255, 255}));
+}
+
+TEST_F(PaintTest, SmallPictureChangesOnlyItsCorner) {
+    PaintStage(1);
+    std::vector<uint8_t> png = SolidPng(100, 50, TkColor{9, 8, 7});
+    ASSERT_TRUE(DecodePicture(png.data(), png.size(), gGame.stages.image[2]));
+    PaintStage(2);
+    EXPECT_EQ(HeadlessScreenPixel(CTRL_GALLOWS, 99, 49), (TkColor{9, 8, 7}));
+    EXPECT_EQ(HeadlessScreenPixel(CTRL_GALLOWS, 100, 49), StageColor(1));
+    EXPECT_EQ(HeadlessScreenPixel(CTRL_GALLOWS, 99, 50), StageColor(1));
+    EXPECT_EQ(HeadlessScreenPixel(CTRL_GALLOWS, 158, 127), StageColor(1));
+}
+
+TEST_F(PaintTest, TransparentPixelsShowTheirStoredColour) {
+    PngSpec spec = Spec(6, 8, [](int, int, int ch) { return ch == 3 ? 0u : unsigned(40 + ch); });
+    spec.width = GALLOWS_WIDTH;
+    spec.height = GALLOWS_HEIGHT;
+    std::vector<uint8_t> png = EncodePng(spec);
+    ASSERT_TRUE(DecodePicture(png.data(), png.size(), gGame.stages.image[4]));
+    PaintStage(4);
+    EXPECT_TRUE(GallowsAll(TkColor{40, 41, 42}));
+}
+
+TEST_F(PaintTest, LargePictureIsCutAtTheEdges) {
+    PngSpec spec = Spec(2, 8, [](int x, int y, int) { return x < GALLOWS_WIDTH && y < GALLOWS_HEIGHT ? 50u : 250u; });
+    spec.width = 400;
+    spec.height = 300;
+    std::vector<uint8_t> png = EncodePng(spec);
+    ASSERT_TRUE(DecodePicture(png.data(), png.size(), gGame.stages.image[5]));
+    PaintStage(5);
+    EXPECT_TRUE(GallowsAll(TkColor{50, 50, 50}));
+}
+
+TEST_F(PaintTest, EachOperationIsOnePassThatReachesTheScreen) {
+    PaintStage(6);
+    const HeadlessControl* area = HeadlessFind(CTRL_GALLOWS);
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->drawing);
+    EXPECT_EQ(HeadlessScreenPixel(CTRL_GALLOWS, 0, 0), StageColor(6));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// startup_test.cpp: the whole program on the headless toolkit, from start-up to exit.
+#include <gtest/gtest.h>
+
+#include "app/game_state.h"
+#include "app/startup.h"
+#include "test_support.h"
+#include "toolkit/headless/headless.h"
+#include "window/main_window.h"
+
+namespace {
+
+const std::u16string kNoDictionary =
+    u"Le Fichier du dictionnaire est manquant, le programme va se terminer";
+const std::u16string kNoPictures =
+    u"Les images ne peuvent pas être chargées, le programme va se terminer";
+
+class StartupTest : public testing::Test {
+protected:
+    void SetUp() override { HeadlessReset(); }
+    ScratchDir dir;
+};
+
+TEST_F(StartupTest, AllFilesPresentOpensTheWindowAndExitsZero) {
+    WriteGameFiles(dir, "CHAT\n");
+    HeadlessPress(CTRL_NEW_GAME);
+    HeadlessPress('C');
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(HeadlessMessages().empty());
+    EXPECT_EQ(HeadlessMainWindow().caption, u"TORVANEX - LE GRIBANOL ! v1");
+    EXPECT_EQ(ControlText(CTRL_MASK), u"C---");
+    EXPECT_EQ(HeadlessInitCount(), 1);
+    EXPECT_EQ(HeadlessShutdownCount(), 1);
+    std::u16string dirText = dir.path.u16string();
+    EXPECT_EQ(gGame.resourceDir, dirText + u"/");
+}
+
+struct MissingCase {
+    const char* name;
+    bool dictionary;
+    std::vector<int> picturesPresent;
+    std::u16string message;
+};
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+
+
+class MissingFilesTest : public StartupTest, public testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingFilesTest, OneBoxThenExitZeroWithoutAWindow) {
+    const MissingCase& c = GetParam();
+    if (c.dictionary) dir.Write("dico.txt", "CHAT\n");
+    for (int k : c.picturesPresent)
+        dir.Write("0" + std::to_string(k) + ".png", SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
+    EXPECT_EQ(GameMain(), 0);
+    ASSERT_EQ(HeadlessMessages().size(), 1u);
+    EXPECT_EQ(HeadlessMessages()[0].title, u"Erreur");
+    EXPECT_EQ(HeadlessMessages()[0].text, c.message);
+    EXPECT_FALSE(HeadlessMessages()[0].windowOpen);
+    EXPECT_TRUE(HeadlessCreationOrder().empty());
+    EXPECT_EQ(HeadlessMainWindow().caption, u"");
+    EXPECT_EQ(HeadlessShutdownCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, MissingFilesTest,
+    testing::Values(
+        MissingCase{"dictionary_missing", false, {1, 2, 3, 4, 5, 6, 7}, kNoDictionary},
+        MissingCase{"everything_missing", false, {}, kNoDictionary},
+        MissingCase{"all_pictures_missing", true, {}, kNoPictures},
+        MissingCase{"picture_7_missing", true, {1, 2, 3, 4, 5, 6}, kNoPictures},
+        MissingCase{"picture_1_missing", true, {2, 3, 4, 5, 6, 7}, kNoPictures}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(StartupTest, DictionaryMissingLoadsNoPicture) {
+    WriteGameFiles(dir, "");
+    std::filesystem::remove(dir.path / "dico.txt");
+    EXPECT_EQ(GameMain(), 0);
+    for (int k = 1; k <= STAGE_COUNT; ++k) EXPECT_EQ(gGame.stages.image[k].width, 0) << k;
+}
+
+TEST_F(StartupTest, EmptyDictionaryStillOpensTheWindow) {
+    WriteGameFiles(dir, "");
+    HeadlessPress(CTRL_NEW_GAME);
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(HeadlessMessages().empty());
+    EXPECT_EQ(ControlText(CTRL_STATUS), u"Le dictionnaire est vide");
+}
+
+TEST_F(StartupTest, FilesComeFromTheWorkingDirectoryOnly) {
+    // The files in another folder (as if beside the program) are not looked at.
+    ScratchDir beside(false);
+    WriteGameFiles(beside, "LOIN\n");
+    EXPECT_EQ(GameMain(), 0);
+    ASSERT_EQ(HeadlessMessages().size(), 1u);
+    EXPECT_EQ(HeadlessMessages()[0].text, kNoDictionary);
+}
+
+TEST_F(StartupTest, StartsFromAZeroedStateEachRun) {
+    WriteGameFiles(dir, "CHAT\n");
+    gGame.targetWord = u"RESTE";
+    gGame.wrongGuesses = 5;
+    WordListAppend(gGame.words, u"VIEUX");
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_EQ(WordListSize(gGame.words), 1u);
+    EXPECT_EQ(gGame.targetWord, u"");
+    EXPECT_EQ(gGame.wrongGuesses, 0);
+    EXPECT_EQ(gGame.gameOver, 1);
+    EXPECT_EQ(gGame.statusText, u"Bienvenue sur le Gribanol X) !");
+    EXPECT_EQ(ControlText(CTRL_STATUS), u"Bienvenue sur le Gribanol X) !");
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// test_support.cpp: fixtures shared by the unit tests.
+#include "test_support.h"
+
+#include <png.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "app/game_state.h"
+#include "play/play.h"
+#include "toolkit/utf.h"
+#include "toolkit/headless/headless.h"
+#include "window/main_window.h"
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::string ToUtf8String(const std::u16string& s) { return ToUtf8(s); }
+
+static std::atomic<int> gScratchCounter{0};
+
+ScratchDir::ScratchDir(bool enter) : entered(enter) {
+    path = std::filesystem::temp_directory_path() /
+           ("gribanol-test-" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
+            std::to_string(gScratchCounter++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    previous = std::filesystem::current_path();
+    if (entered) std::filesystem::current_path(path);
+}
+
+ScratchDir::~ScratchDir() {
+    if (entered) std::filesystem::current_path(previous);
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+void ScratchDir::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(path / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ScratchDir::Write(const std::string& name, const std::string& text) const {
+    Write(name, Bytes(text));
+}
+
+static void AppendToVector(png_structp png, png_bytep data, size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+static void NoFlush(png_structp) {}
+
+std::vector<uint8_t> EncodePng(const PngSpec& spec) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("EncodePng failed");
+    png_set_write_fn(png, &out, AppendToVector, NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
+                 spec.bitDepth, spec.colorType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> plte;
+    for (TkColor c : spec.palette) plte.push_back(png_color{c.r, c.g, c.b});
+    if (!plte.empty()) png_set_PLTE(png, info, plte.data(), static_cast<int>(plte.size()));
+    png_color_16 trns{};
+    if (!spec.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    } else if (spec.trnsGrey >= 0) {
+        trns.gray = static_cast<png_uint_16>(spec.trnsGrey);
+        png_set_tRNS(png, info, nullptr, 0, &trns);
+    } else if (spec.trnsRed >= 0) {
+        trns.red = static_cast<png_uint_16>(spec.trnsRed);
+        trns.green = static_cast<png_uint_16>(spec.trnsGreen);
+        trns.blue = static_cast<png_uint_16>(spec.trnsBlue);
+        png_set_tRNS(png, info, nullptr, 0, &trns);
+    }
+    png_write_info(png, info);
+    int channels = spec.colorType == 0 || spec.colorType == 3 ? 1
+                   : spec.colorType == 4                      ? 2
+                   : spec.colorType == 2                      ? 3
+                                                              : 4;
+    size_t rowBits = static_cast<size_t>(spec.width) * channels * spec.bitDepth;
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(spec.height),
+                                           std::vector<uint8_t>((rowBits + 7) / 8));
+    for (int y = 0; y < spec.height; ++y) {
+        size_t bit = 0;
+        for (int x = 0; x < spec.width; ++x) {
+            for (int ch = 0; ch < channels; ++ch) {
+                unsigned v = spec.sample(x, y, ch);
+                for (int b = spec.bitDepth - 1; b >= 0; --b, ++bit)
+                    if ((v >> b) & 1) rows[y][bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+            }
+        }
+    }
+    std::vector<png_bytep> pointers;
+    for (auto& r : rows) pointers.push_back(r.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::vector<uint8_t> SolidPng(int width, int height, TkColor color) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.sample = [color](int, int, int ch) -> unsigned { return ch == 0 ? color.r : ch == 1 ? color.g : color.b; };
+    return EncodePng(spec);
+}
+
+TkColor StageColor(int k) {
+    return TkColor{static_cast<uint8_t>(20 * k), static_cast<uint8_t>(200 - 10 * k), 90};
+}
+
+void WriteGameFiles(const ScratchDir& dir, const std::string& dictionary) {
+    dir.Write("dico.txt", dictionary);
+    for (int k = 1; k <= STAGE_COUNT; ++k)
+        dir.Write("0" + std::to_string(k) + ".png", SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
+}
+
+void PrepareGame(const std::vector<std::u16string>& words) {
+    HeadlessReset();
+    gGame = GameState{};
+    gGame.gameOver = 1;
+    gGame.statusText = TEXT_WELCOME;
+    for (const auto& w : words) WordListAppend(gGame.words, w);
+    for (int k = 1; k <= STAGE_COUNT; ++k) {
+        TkBitmap& b = gGame.stages.image[k];
+        b.width = GALLOWS_WIDTH;
+        b.height = GALLOWS_HEIGHT;
+        TkColor c = StageColor(k);
+        for (int i = 0; i < GALLOWS_WIDTH * GALLOWS_HEIGHT; ++i) {
+            b.pixels.push_back(c.b);
+            b.pixels.push_back(c.g);
+            b.pixels.push_back(c.r);
+            b.pixels.push_back(255);
+        }
+    }
+    TkInit();
+    if (!CreateMainWindow()) throw std::runtime_error("the headless window did not open");
+}
+
+void Press(std::initializer_list<int> controls) {
+    for (int c : controls) HeadlessPress(c);
+    RunEventLoop();  // returns when the queue runs dry
+}
+
+void PressLetters(const std::u16string& letters) {
+    for (char16_t c : letters) HeadlessPress(c);
+    RunEventLoop();
+}
+
+std::u16string ControlText(int id) {
+    const HeadlessControl* c = HeadlessFind(id);
+    return c ? c->text : u"<no control>";
+}
+
+bool ControlEnabled(int id) {
+    const HeadlessControl* c = HeadlessFind(id);
+    return c && c->enabled;
+}
+
+bool ControlVisible(int id) {
+    const HeadlessControl* c = HeadlessFind(id);
+    return c && c->visible;
+}
+
+std::optional<TkColor> FieldBackground(int id) {
+    const HeadlessControl* c = HeadlessFind(id);
+    if (!c || !c->hasBackground) return std::nullopt;
+    return c->background;
+}
+
+void PrintTo(const TkColor& c, std::ostream* os) {
+    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+bool GallowsAll(TkColor color) {
+    for (int y = 0; y < GALLOWS_HEIGHT; ++y)
+        for (int x = 0; x < GALLOWS_WIDTH; ++x)
+            if (!(HeadlessScreenPixel(CTRL_GALLOWS, x, y) == color)) return false;
+    return true;
+}

@@ -1,0 +1,72 @@
+// test_support.h: fixtures shared by the unit tests: scratch folders, PNG files, a ready game.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "toolkit/toolkit.h"
+
+std::vector<uint8_t> Bytes(const std::string& s);
+std::string ToUtf8String(const std::u16string& s);
+
+// A fresh empty folder under the system's temporary folder, removed by the destructor. While
+// `enter` is true it is also the working directory.
+struct ScratchDir {
+    explicit ScratchDir(bool enter = true);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    void Write(const std::string& name, const std::string& text) const;
+    std::filesystem::path path;
+    std::filesystem::path previous;
+    bool entered;
+};
+
+// Writes a PNG through libpng. `sample(x, y, channel)` gives each raw sample at the file's bit
+// depth; channels follow the colour type (palette index, grey, grey+alpha, RGB, RGBA).
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int colorType = 2;  // PNG_COLOR_TYPE_RGB
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<TkColor> palette;
+    std::vector<uint8_t> paletteAlpha;  // tRNS for palette pictures
+    int trnsGrey = -1;                  // tRNS for grey pictures
+    int trnsRed = -1, trnsGreen = -1, trnsBlue = -1;  // tRNS for RGB pictures
+    std::function<unsigned(int x, int y, int channel)> sample;
+};
+std::vector<uint8_t> EncodePng(const PngSpec& spec);
+// An opaque RGB picture of one colour.
+std::vector<uint8_t> SolidPng(int width, int height, TkColor color);
+
+// The colour the tests give to stage picture k.
+TkColor StageColor(int k);
+
+// Writes dico.txt with `dictionary` and the seven 159 by 128 stage pictures into `dir`.
+void WriteGameFiles(const ScratchDir& dir, const std::string& dictionary);
+
+// A game ready to play on the headless toolkit, without files: the given words, solid stage
+// pictures of StageColor(k), the welcome state, and the main window created.
+void PrepareGame(const std::vector<std::u16string>& words);
+// Presses the buttons as a player would, one after another, and lets the game handle them.
+void Press(std::initializer_list<int> controls);
+// Presses the letter buttons of each character of `letters`.
+void PressLetters(const std::u16string& letters);
+
+std::u16string ControlText(int id);
+bool ControlEnabled(int id);
+bool ControlVisible(int id);
+// The background set on field `id`; nothing while it has the toolkit's default background.
+std::optional<TkColor> FieldBackground(int id);
+// Lets GoogleTest print colours in its messages.
+void PrintTo(const TkColor& c, std::ostream* os);
+// Whether every pixel a player sees on the drawing area has colour `c`.
+bool GallowsAll(TkColor c);

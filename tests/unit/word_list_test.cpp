@@ -1,0 +1,183 @@
+// word_list_test.cpp: reading dico.txt into entries, decoding lines, drawing a word.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/game_state.h"
+#include "resources/word_list.h"
+#include "test_support.h"
+
+namespace {
+
+std::vector<std::u16string> Entries(const WordList& list) {
+    std::vector<std::u16string> out;
+    for (size_t i = 0; i < WordListSize(list); ++i) out.emplace_back(WordListEntry(list, i));
+    return out;
+}
+
+// Loads `bytes` as dico.txt from a scratch working directory.
+std::vector<std::u16string> LoadBytes(const std::string& bytes) {
+    ScratchDir dir;
+    dir.Write("dico.txt", bytes);
+    gGame = GameState{};
+    EXPECT_NE(LoadWordList(), 0);
+    return Entries(gGame.words);
+}
+
+struct SplitCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::u16string> entries;
+};
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+
+const SplitCase kSplitCases[] = {
+    {"crlf", "CHAT\r\nCHIEN\r\n", {u"CHAT", u"CHIEN"}},
+    {"lf_no_final_terminator", "CHAT\nCHIEN", {u"CHAT", u"CHIEN"}},
+    {"cr", "CHAT\rCHIEN\r", {u"CHAT", u"CHIEN"}},
+    {"empty_line_between", "CHAT\n\nCHIEN\n", {u"CHAT", u"", u"CHIEN"}},
+    {"cr_then_lf_is_one_terminator", "A\r\nB", {u"A", u"B"}},
+    {"lf_then_cr_is_two", "A\n\rB", {u"A", u"", u"B"}},
+    {"cr_cr", "A\r\rB", {u"A", u"", u"B"}},
+    {"mixed_terminators", "A\rB\nC\r\nD", {u"A", u"B", u"C", u"D"}},
+    {"only_terminators", "\n\r\n\r", {u"", u"", u""}},
+    {"single_terminator", "\n", {u""}},
+    {"zero_bytes", "", {}},
+    {"no_terminator_at_all", "MAISON", {u"MAISON"}},
+    {"bom_kept", "\xEF\xBB\xBF" "CHAT\n", {u"\uFEFFCHAT"}},
+    {"case_and_spaces_kept", "\xC3\xA9t\xC3\xA9\n CHAT \n", {u"été", u" CHAT "}},
+    {"duplicates_kept", "CHAT\nCHAT\n", {u"CHAT", u"CHAT"}},
+    {"nul_byte_is_a_character", std::string("A\0B\n", 4), {std::u16string(u"A\0B", 3)}},
+};
+
+class SplitTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, LoadsEntriesInFileOrder) {
+    EXPECT_EQ(LoadBytes(GetParam().bytes), GetParam().entries);
+}
+
+// The loader reads in blocks; a line or a CR LF may straddle two of them.
+TEST_P(SplitTest, SameEntriesWhateverTheReadBoundaries) {
+    const std::string& bytes = GetParam().bytes;
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        WordList list;
+        WordListReader reader;
+        auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        WordListFeed(list, reader, data, cut);
+        WordListFeed(list, reader, data + cut, 0);
+        WordListFeed(list, reader, data + cut, bytes.size() - cut);
+        WordListFinish(list, reader);
+        EXPECT_EQ(Entries(list), GetParam().entries) << "cut at byte " << cut;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dictionary, SplitTest, testing::ValuesIn(kSplitCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+};
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+
+const DecodeCase kDecodeCases[] = {
+    {"ascii", "MAISON", u"MAISON"},
+    {"utf8_two_bytes", "\xC3\xA9" "COLE", u"éCOLE"},
+    {"utf8_three_bytes", "\xE2\x82\xAC", u"€"},
+    {"utf8_four_bytes_becomes_a_pair", "\xF0\x9F\x98\x80", u"\U0001F600"},
+    {"cp1252_accent", "\xE9t\xE9", u"été"},
+    {"cp1252_high_range", "\x80\x9C\x9F", u"€œŸ"},
+    {"cp1252_undefined_bytes_kept", "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
+    {"overlong_slash_is_not_utf8", "\xC0\xAF", u"À¯"},
+    {"encoded_surrogate_is_not_utf8", "\xED\xA0\x80", u"í\u00A0€"},
+    {"above_u10ffff_is_not_utf8", "\xF4\x90\x80\x80", u"ô\u0090€€"},
+    {"truncated_sequence_is_not_utf8", "A\xC3", u"AÃ"},
+    {"lone_continuation_is_not_utf8", "\xA9", u"©"},
+};
+
+class DecodeTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTest, DecodesTheLine) {
+    const std::string& b = GetParam().bytes;
+    std::vector<char16_t> out = {u'x'};
+    DecodeLine(reinterpret_cast<const uint8_t*>(b.data()), b.size(), out);
+    EXPECT_EQ(std::u16string(out.begin() + 1, out.end()), GetParam().text);
+    EXPECT_EQ(out[0], u'x');  // what was there before stays
+}
+
+INSTANTIATE_TEST_SUITE_P(Dictionary, DecodeTest, testing::ValuesIn(kDecodeCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(WordListTest, EachLineIsDecodedOnItsOwn) {
+    // A file mixing a code-page line with UTF-8 lines keeps the good lines intact.
+    EXPECT_EQ(LoadBytes("\xC3\xA9t\xC3\xA9\n\xE9t\xE9\r\nNO\xC3\x8BL\n"),
+              (std::vector<std::u16string>{u"été", u"été", u"NOËL"}));
+}
+
+TEST(WordListTest, MissingFileFailsAndReadsNothing) {
+    ScratchDir dir;
+    gGame = GameState{};
+    EXPECT_EQ(LoadWordList(), 0);
+    EXPECT_EQ(WordListSize(gGame.words), 0u);
+}
+
+TEST(WordListTest, DirectoryUnderTheNameFails) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path / "dico.txt");
+    gGame = GameState{};
+    EXPECT_EQ(LoadWordList(), 0);
+}
+
+TEST(WordListTest, ReadsFromResourceDirNotTheWorkingDirectory) {
+    ScratchDir elsewhere(false);
+    elsewhere.Write("dico.txt", "LOIN\n");
+    ScratchDir here;
+    here.Write("dico.txt", "ICI\n");
+    gGame = GameState{};
+    gGame.resourceDir = std::u16string(elsewhere.path.u16string()) + u"/";
+    ASSERT_NE(LoadWordList(), 0);
+    EXPECT_EQ(Entries(gGame.words), (std::vector<std::u16string>{u"LOIN"}));
+}
+
+TEST(WordListTest, LinesLongerThanOneReadBlock) {
+    std::string big(3 * (1 << 20) + 17, 'Z');
+    EXPECT_EQ(LoadBytes("A\r" + big + "\r\nB"),
+              (std::vector<std::u16string>{u"A", std::u16string(big.size(), u'Z'), u"B"}));
+}
+
+TEST(DrawRandomWordTest, SingleEntryIsAlwaysDrawn) {
+    gGame = GameState{};
+    WordListAppend(gGame.words, u"SEUL");
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(DrawRandomWord(), u"SEUL");
+}
+
+TEST(DrawRandomWordTest, EveryIndexComesUpIncludingTheLast) {
+    gGame = GameState{};
+    const int n = 7;
+    for (int i = 0; i < n; ++i) WordListAppend(gGame.words, std::u16string(1, u'A' + i));
+    std::set<std::u16string> seen;
+    for (int i = 0; i < 2000; ++i) seen.insert(DrawRandomWord());
+    EXPECT_EQ(seen.size(), static_cast<size_t>(n));
+}
+
+TEST(DrawRandomWordTest, RoughlyUniform) {
+    // 3 is not a power of two: a modulo-biased draw from a small range would show here only for
+    // huge ranges, so check the counts stay within a wide band of the expected third.
+    const int draws = 30000;
+    int counts[3] = {};
+    for (int i = 0; i < draws; ++i) ++counts[RandomBelow(3)];
+    for (int c : counts) {
+        EXPECT_GT(c, draws / 3 - 600);
+        EXPECT_LT(c, draws / 3 + 600);
+    }
+}
+
+TEST(DrawRandomWordTest, EmptyListGivesAnEmptyTextWithoutCrashing) {
+    gGame = GameState{};
+    EXPECT_EQ(DrawRandomWord(), u"");
+}
+
+}  // namespace
