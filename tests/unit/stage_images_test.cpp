@@ -17,14 +17,14 @@ std::array<int, 4> Bgra(const TkBitmap& b, int x, int y) {
 
 struct FormatCase {
     const char* name;
-    PngSpec spec;
+    PngPicture pic;
     bool hasAlpha;
     // Expected blue, green, red, alpha at (0,0) and (1,0).
     std::array<int, 4> first, second;
 };
 
-PngSpec Spec(int colorType, int bitDepth, std::function<unsigned(int, int, int)> sample) {
-    PngSpec s;
+PngPicture Picture(int colorType, int bitDepth, std::function<unsigned(int, int, int)> sample) {
+    PngPicture s;
     s.width = 2;
     s.height = 2;
     s.colorType = colorType;
@@ -36,43 +36,43 @@ PngSpec Spec(int colorType, int bitDepth, std::function<unsigned(int, int, int)>
 std::vector<FormatCase> FormatCases() {
     std::vector<FormatCase> cases;
     // Palette, 2 bits: indices 0 and 2.
-    PngSpec pal = Spec(3, 2, [](int x, int, int) { return x == 0 ? 0u : 2u; });
+    PngPicture pal = Picture(3, 2, [](int x, int, int) { return x == 0 ? 0u : 2u; });
     pal.palette = {{10, 20, 30}, {0, 0, 0}, {200, 150, 100}};
     cases.push_back({"palette_2bit", pal, false, {30, 20, 10, 255}, {100, 150, 200, 255}});
     // Palette with tRNS: index 0 transparent, keeping its stored colour.
-    PngSpec palT = pal;
+    PngPicture palT = pal;
     palT.paletteAlpha = {0};
     cases.push_back({"palette_trns", palT, true, {30, 20, 10, 0}, {100, 150, 200, 255}});
     // Grey 1 bit: black then white.
-    cases.push_back({"grey_1bit", Spec(0, 1, [](int x, int, int) { return unsigned(x); }), false,
+    cases.push_back({"grey_1bit", Picture(0, 1, [](int x, int, int) { return unsigned(x); }), false,
                      {0, 0, 0, 255}, {255, 255, 255, 255}});
     // Grey 4 bits: 5 scales to 85.
-    cases.push_back({"grey_4bit", Spec(0, 4, [](int x, int, int) { return x == 0 ? 5u : 15u; }),
+    cases.push_back({"grey_4bit", Picture(0, 4, [](int x, int, int) { return x == 0 ? 5u : 15u; }),
                      false, {85, 85, 85, 255}, {255, 255, 255, 255}});
     // Grey 8 bits with tRNS on value 7.
-    PngSpec greyT = Spec(0, 8, [](int x, int, int) { return x == 0 ? 7u : 200u; });
+    PngPicture greyT = Picture(0, 8, [](int x, int, int) { return x == 0 ? 7u : 200u; });
     greyT.trnsGrey = 7;
     cases.push_back({"grey_trns", greyT, true, {7, 7, 7, 0}, {200, 200, 200, 255}});
     // Grey + alpha, 8 bits.
-    cases.push_back({"grey_alpha", Spec(4, 8, [](int x, int, int ch) { return ch == 0 ? (x ? 90u : 60u) : (x ? 255u : 0u); }),
+    cases.push_back({"grey_alpha", Picture(4, 8, [](int x, int, int ch) { return ch == 0 ? (x ? 90u : 60u) : (x ? 255u : 0u); }),
                      true, {60, 60, 60, 0}, {90, 90, 90, 255}});
     // Grey 16 bits: the high byte is kept.
-    cases.push_back({"grey_16bit", Spec(0, 16, [](int x, int, int) { return x == 0 ? 0x1234u : 0xFF00u; }),
+    cases.push_back({"grey_16bit", Picture(0, 16, [](int x, int, int) { return x == 0 ? 0x1234u : 0xFF00u; }),
                      false, {0x12, 0x12, 0x12, 255}, {0xFF, 0xFF, 0xFF, 255}});
     // RGB 8 bits.
-    cases.push_back({"rgb_8bit", Spec(2, 8, [](int x, int, int ch) { return unsigned(ch * 50 + x); }),
+    cases.push_back({"rgb_8bit", Picture(2, 8, [](int x, int, int ch) { return unsigned(ch * 50 + x); }),
                      false, {100, 50, 0, 255}, {101, 51, 1, 255}});
     // RGB 16 bits.
-    cases.push_back({"rgb_16bit", Spec(2, 16, [](int, int, int ch) { return 0x0100u * (ch + 1) + 0xFF; }),
+    cases.push_back({"rgb_16bit", Picture(2, 16, [](int, int, int ch) { return 0x0100u * (ch + 1) + 0xFF; }),
                      false, {3, 2, 1, 255}, {3, 2, 1, 255}});
     // RGB with tRNS on (1, 2, 3).
-    PngSpec rgbT = Spec(2, 8, [](int x, int, int ch) { return x == 0 ? unsigned(ch + 1) : 9u; });
+    PngPicture rgbT = Picture(2, 8, [](int x, int, int ch) { return x == 0 ? unsigned(ch + 1) : 9u; });
     rgbT.trnsRed = 1; rgbT.trnsGreen = 2; rgbT.trnsBlue = 3;
     cases.push_back({"rgb_trns", rgbT, true, {3, 2, 1, 0}, {9, 9, 9, 255}});
     // RGBA 8 and 16 bits.
-    cases.push_back({"rgba_8bit", Spec(6, 8, [](int x, int, int ch) { return ch == 3 ? (x ? 128u : 0u) : unsigned(10 * ch + x); }),
+    cases.push_back({"rgba_8bit", Picture(6, 8, [](int x, int, int ch) { return ch == 3 ? (x ? 128u : 0u) : unsigned(10 * ch + x); }),
                      true, {20, 10, 0, 0}, {21, 11, 1, 128}});
-    cases.push_back({"rgba_16bit", Spec(6, 16, [](int, int, int ch) { return 0x0100u * (ch + 4); }),
+    cases.push_back({"rgba_16bit", Picture(6, 16, [](int, int, int ch) { return 0x0100u * (ch + 4); }),
                      true, {6, 5, 4, 7}, {6, 5, 4, 7}});
     return cases;
 }
@@ -80,9 +80,9 @@ std::vector<FormatCase> FormatCases() {
 TEST(DecodePngTest, EveryColourTypeAndDepthDecodesToTheRightPixels) {
     for (const FormatCase& c : FormatCases()) {
         for (bool interlaced : {false, true}) {
-            PngSpec spec = c.spec;
-            spec.interlaced = interlaced;
-            std::vector<uint8_t> png = EncodePng(spec);
+            PngPicture pic = c.pic;
+            pic.interlaced = interlaced;
+            std::vector<uint8_t> png = EncodePng(pic);
             TkBitmap b;
             ASSERT_TRUE(DecodePng(png.data(), png.size(), b, GALLOWS_WIDTH, GALLOWS_HEIGHT))
                 << c.name << (interlaced ? " interlaced" : "");
@@ -97,11 +97,11 @@ TEST(DecodePngTest, EveryColourTypeAndDepthDecodesToTheRightPixels) {
 
 TEST(DecodePngTest, InterlacedPictureKeepsEveryPixelInPlace) {
     // Every pass of Adam7 contributes to a 20 by 20 picture; a row mixed up between passes shows.
-    PngSpec spec = Spec(2, 8, [](int x, int y, int ch) { return unsigned(ch == 0 ? x * 10 : ch == 1 ? y * 10 : x ^ y); });
-    spec.width = 20;
-    spec.height = 20;
-    spec.interlaced = true;
-    std::vector<uint8_t> png = EncodePng(spec);
+    PngPicture pic = Picture(2, 8, [](int x, int y, int ch) { return unsigned(ch == 0 ? x * 10 : ch == 1 ? y * 10 : x ^ y); });
+    pic.width = 20;
+    pic.height = 20;
+    pic.interlaced = true;
+    std::vector<uint8_t> png = EncodePng(pic);
     TkBitmap b;
     ASSERT_TRUE(DecodePng(png.data(), png.size(), b, GALLOWS_WIDTH, GALLOWS_HEIGHT));
     for (int y = 0; y < 20; ++y)
@@ -111,11 +111,11 @@ TEST(DecodePngTest, InterlacedPictureKeepsEveryPixelInPlace) {
 
 TEST(DecodePngTest, LargePictureKeepsOnlyWhatCanBeShown) {
     for (bool interlaced : {false, true}) {
-        PngSpec spec = Spec(2, 8, [](int x, int y, int ch) { return unsigned(ch == 0 ? x % 256 : ch == 1 ? y % 256 : 7); });
-        spec.width = 300;
-        spec.height = 200;
-        spec.interlaced = interlaced;
-        std::vector<uint8_t> png = EncodePng(spec);
+        PngPicture pic = Picture(2, 8, [](int x, int y, int ch) { return unsigned(ch == 0 ? x % 256 : ch == 1 ? y % 256 : 7); });
+        pic.width = 300;
+        pic.height = 200;
+        pic.interlaced = interlaced;
+        std::vector<uint8_t> png = EncodePng(pic);
         TkBitmap b;
         ASSERT_TRUE(DecodePng(png.data(), png.size(), b, GALLOWS_WIDTH, GALLOWS_HEIGHT));
         EXPECT_EQ(b.width, GALLOWS_WIDTH);
@@ -211,20 +211,20 @@ TEST_F(PaintTest, SmallPictureChangesOnlyItsCorner) {
 }
 
 TEST_F(PaintTest, TransparentPixelsShowTheirStoredColour) {
-    PngSpec spec = Spec(6, 8, [](int, int, int ch) { return ch == 3 ? 0u : unsigned(40 + ch); });
-    spec.width = GALLOWS_WIDTH;
-    spec.height = GALLOWS_HEIGHT;
-    std::vector<uint8_t> png = EncodePng(spec);
+    PngPicture pic = Picture(6, 8, [](int, int, int ch) { return ch == 3 ? 0u : unsigned(40 + ch); });
+    pic.width = GALLOWS_WIDTH;
+    pic.height = GALLOWS_HEIGHT;
+    std::vector<uint8_t> png = EncodePng(pic);
     ASSERT_TRUE(DecodePicture(png.data(), png.size(), gGame.stages.image[4]));
     PaintStage(4);
     EXPECT_TRUE(GallowsAll(TkColor{40, 41, 42}));
 }
 
 TEST_F(PaintTest, LargePictureIsCutAtTheEdges) {
-    PngSpec spec = Spec(2, 8, [](int x, int y, int) { return x < GALLOWS_WIDTH && y < GALLOWS_HEIGHT ? 50u : 250u; });
-    spec.width = 400;
-    spec.height = 300;
-    std::vector<uint8_t> png = EncodePng(spec);
+    PngPicture pic = Picture(2, 8, [](int x, int y, int) { return x < GALLOWS_WIDTH && y < GALLOWS_HEIGHT ? 50u : 250u; });
+    pic.width = 400;
+    pic.height = 300;
+    std::vector<uint8_t> png = EncodePng(pic);
     ASSERT_TRUE(DecodePicture(png.data(), png.size(), gGame.stages.image[5]));
     PaintStage(5);
     EXPECT_TRUE(GallowsAll(TkColor{50, 50, 50}));

@@ -53,45 +53,45 @@ static void AppendToVector(png_structp png, png_bytep data, size_t length) {
 }
 static void NoFlush(png_structp) {}
 
-std::vector<uint8_t> EncodePng(const PngSpec& spec) {
+std::vector<uint8_t> EncodePng(const PngPicture& pic) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) throw std::runtime_error("EncodePng failed");
     png_set_write_fn(png, &out, AppendToVector, NoFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
-                 spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height),
+                 pic.bitDepth, pic.colorType,
+                 pic.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> plte;
-    for (TkColor c : spec.palette) plte.push_back(png_color{c.r, c.g, c.b});
+    for (TkColor c : pic.palette) plte.push_back(png_color{c.r, c.g, c.b});
     if (!plte.empty()) png_set_PLTE(png, info, plte.data(), static_cast<int>(plte.size()));
     png_color_16 trns{};
-    if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    } else if (spec.trnsGrey >= 0) {
-        trns.gray = static_cast<png_uint_16>(spec.trnsGrey);
+    if (!pic.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, pic.paletteAlpha.data(), static_cast<int>(pic.paletteAlpha.size()), nullptr);
+    } else if (pic.trnsGrey >= 0) {
+        trns.gray = static_cast<png_uint_16>(pic.trnsGrey);
         png_set_tRNS(png, info, nullptr, 0, &trns);
-    } else if (spec.trnsRed >= 0) {
-        trns.red = static_cast<png_uint_16>(spec.trnsRed);
-        trns.green = static_cast<png_uint_16>(spec.trnsGreen);
-        trns.blue = static_cast<png_uint_16>(spec.trnsBlue);
+    } else if (pic.trnsRed >= 0) {
+        trns.red = static_cast<png_uint_16>(pic.trnsRed);
+        trns.green = static_cast<png_uint_16>(pic.trnsGreen);
+        trns.blue = static_cast<png_uint_16>(pic.trnsBlue);
         png_set_tRNS(png, info, nullptr, 0, &trns);
     }
     png_write_info(png, info);
-    int channels = spec.colorType == 0 || spec.colorType == 3 ? 1
-                   : spec.colorType == 4                      ? 2
-                   : spec.colorType == 2                      ? 3
+    int channels = pic.colorType == 0 || pic.colorType == 3 ? 1
+                   : pic.colorType == 4                      ? 2
+                   : pic.colorType == 2                      ? 3
                                                               : 4;
-    size_t rowBits = static_cast<size_t>(spec.width) * channels * spec.bitDepth;
-    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(spec.height),
+    size_t rowBits = static_cast<size_t>(pic.width) * channels * pic.bitDepth;
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(pic.height),
                                            std::vector<uint8_t>((rowBits + 7) / 8));
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < pic.height; ++y) {
         size_t bit = 0;
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < pic.width; ++x) {
             for (int ch = 0; ch < channels; ++ch) {
-                unsigned v = spec.sample(x, y, ch);
-                for (int b = spec.bitDepth - 1; b >= 0; --b, ++bit)
+                unsigned v = pic.sample(x, y, ch);
+                for (int b = pic.bitDepth - 1; b >= 0; --b, ++bit)
                     if ((v >> b) & 1) rows[y][bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
             }
         }
@@ -105,11 +105,11 @@ std::vector<uint8_t> EncodePng(const PngSpec& spec) {
 }
 
 std::vector<uint8_t> SolidPng(int width, int height, TkColor color) {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.sample = [color](int, int, int ch) -> unsigned { return ch == 0 ? color.r : ch == 1 ? color.g : color.b; };
-    return EncodePng(spec);
+    PngPicture pic;
+    pic.width = width;
+    pic.height = height;
+    pic.sample = [color](int, int, int ch) -> unsigned { return ch == 0 ? color.r : ch == 1 ? color.g : color.b; };
+    return EncodePng(pic);
 }
 
 TkColor StageColor(int k) {

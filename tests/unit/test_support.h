@@ -31,7 +31,7 @@ struct ScratchDir {
 
 // Writes a PNG through libpng. `sample(x, y, channel)` gives each raw sample at the file's bit
 // depth; channels follow the colour type (palette index, grey, grey+alpha, RGB, RGBA).
-struct PngSpec {
+struct PngPicture {
     int width = 1;
     int height = 1;
     int colorType = 2;  // PNG_COLOR_TYPE_RGB
@@ -43,7 +43,7 @@ struct PngSpec {
     int trnsRed = -1, trnsGreen = -1, trnsBlue = -1;  // tRNS for RGB pictures
     std::function<unsigned(int x, int y, int channel)> sample;
 };
-std::vector<uint8_t> EncodePng(const PngSpec& spec);
+std::vector<uint8_t> EncodePng(const PngPicture& pic);
 // An opaque RGB picture of one colour.
 std::vector<uint8_t> SolidPng(int width, int height, TkColor color);
 
