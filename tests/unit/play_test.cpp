@@ -131,16 +131,15 @@ TEST(PlayTest, LettersDoNothingOutsideAGame) {
     EXPECT_EQ(FieldBackground(CTRL_STATUS), kGreen);
 }
 
-TEST(PlayTest, AButtonPressedTwiceCountsOnce) {
+TEST(PlayTest, ALetterCanBeTriedOncePerGame) {
     PrepareGame({u"OUI"});
     Press({CTRL_NEW_GAME});
-    PressLetters(u"AAA");
+    PressLetters(u"AAA");  // the button is disabled after the first press
     EXPECT_EQ(gGame.wrongGuesses, 1);
-    // Even an event that bypasses the disabled button cannot make a second wrong guess... of
-    // another letter's button: a raw event for an untried letter still counts normally.
-    HeadlessPostControlEvent('B');
-    Press({});
-    EXPECT_EQ(gGame.wrongGuesses, 2);
+    EXPECT_TRUE(GallowsAll(StageColor(1)));
+    PressLetters(u"OO");
+    EXPECT_EQ(gGame.wrongGuesses, 1);
+    EXPECT_EQ(ControlText(CTRL_MASK), u"O--");
 }
 
 TEST(PlayTest, StopAfterThreeWrongGuesses) {
