@@ -1,0 +1,436 @@
+// toolkit_gtk.cpp: the game's toolkit over GTK 3, one fixed-size window with absolutely placed controls.
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "resources/stage_images.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/utf.h"
+
+extern const uint8_t kGribanolIcon[];
+extern const size_t kGribanolIconSize;
+
+namespace {
+
+enum class Kind { Button, Field, DrawingArea };
+
+struct Control {
+    Kind kind;
+    GtkWidget* widget = nullptr;
+    GtkCssProvider* css = nullptr;  // this control's own look: padding, border, colour, font
+    bool hasBackground = false;
+    TkColor background{255, 255, 255};
+    int fontId = -1;
+    cairo_surface_t* surface = nullptr;  // a drawing area's off-screen picture
+    bool drawing = false;
+};
+
+struct Font {
+    std::string family;
+    int points;
+};
+
+struct State {
+    bool ready = false;  // GTK could open the display
+    GtkWidget* window = nullptr;
+    GtkWidget* fixed = nullptr;
+    GtkCssProvider* windowCss = nullptr;
+    std::map<int, Control> controls;
+    std::map<int, Font> fonts;
+    std::deque<TkEvent> events;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+Control* Find(int id) {
+    auto it = S().controls.find(id);
+    return it == S().controls.end() ? nullptr : &it->second;
+}
+
+std::string Rgb(TkColor c) {
+    return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
+           ")";
+}
+
+// The theme's minimum sizes and paddings would make a 30 by 30 letter button or a 20-pixel
+// field taller than its place in the layout; each control's own rules bring them down to fit.
+void ApplyCss(Control& c) {
+    std::string css;
+    if (c.kind == Kind::Button) {
+        css = "button { min-width: 0; min-height: 0; padding: 0; }";
+    } else if (c.kind == Kind::Field) {
+        css = "entry { min-width: 0; min-height: 0; padding: 0 2px; border-radius: 0;"
+              " border-style: solid; border-width: 2px; border-color: #808080 #e3e3e3 #e3e3e3 #808080;"
+              " box-shadow: none;";
+        if (c.hasBackground) css += " background-color: " + Rgb(c.background) + "; background-image: none;";
+        auto font = S().fonts.find(c.fontId);
+        if (font != S().fonts.end())
+            css += " font-family: \"" + font->second.family + "\"; font-size: " +
+                   std::to_string(font->second.points) + "pt; font-weight: normal;"
+                   " font-style: normal;";
+        css += " }";
+    }
+    gtk_css_provider_load_from_data(c.css, css.c_str(), -1, nullptr);
+}
+
+void Queue(TkEvent e) { S().events.push_back(e); }
+
+void OnClicked(GtkButton*, gpointer id) {
+    Queue(TkEvent{TkEventKind::Control, GPOINTER_TO_INT(id)});
+}
+
+// The window stays on screen until teardown; the game's loop decides what a close means.
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
+    Queue(TkEvent{TkEventKind::Close, 0});
+    return TRUE;
+}
+
+// Only Tab, Shift+Tab and Space reach GTK: no Enter on a button, no Escape, no mnemonics, no
+// arrow-key focus moves.
+gboolean OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer) {
+    const guint mods = key->state & gtk_accelerator_get_default_mod_mask();
+    switch (key->keyval) {
+        case GDK_KEY_Tab:
+        case GDK_KEY_ISO_Left_Tab:
+            return (mods & ~GDK_SHIFT_MASK) != 0;
+        case GDK_KEY_space:
+            return mods != 0;
+        default:
+            return TRUE;
+    }
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer id) {
+    Control* c = Find(GPOINTER_TO_INT(id));
+    if (!c || !c->surface) return FALSE;
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, c->surface, 0, 0);
+    cairo_paint(cr);
+    return TRUE;
+}
+
+GdkPixbuf* LoadPixbuf(const char* type, const uint8_t* data, size_t size) {
+    GdkPixbufLoader* loader = type ? gdk_pixbuf_loader_new_with_type(type, nullptr)
+                                   : gdk_pixbuf_loader_new();
+    if (!loader) return nullptr;
+    gboolean ok = gdk_pixbuf_loader_write(loader, data, size, nullptr);
+    ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
+    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf) g_object_ref(pixbuf);
+    g_object_unref(loader);
+    return pixbuf;
+}
+
+bool Place(int id, Kind kind, GtkWidget* widget, TkRect r) {
+    State& s = S();
+    if (!s.fixed || s.controls.count(id)) {
+        if (widget) g_object_ref_sink(widget), g_object_unref(widget);
+        return false;
+    }
+    Control c;
+    c.kind = kind;
+    c.widget = widget;
+    c.css = gtk_css_provider_new();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(c.css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    gtk_widget_set_size_request(widget, r.width, r.height);
+    gtk_fixed_put(GTK_FIXED(s.fixed), widget, r.x, r.y);
+    ApplyCss(s.controls[id] = c);
+    gtk_widget_show(widget);
+    return true;
+}
+
+// Reads a little-endian field of a bitmap file's header.
+long ReadLe(const uint8_t* p, int bytes) {
+    unsigned long v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    if (bytes == 4) return static_cast<long>(static_cast<int32_t>(v));
+    return static_cast<long>(v);
+}
+
+// A bitmap's header can claim any size; refuse before the decoder allocates for it.
+bool BitmapSizeAcceptable(const uint8_t* data, size_t size) {
+    if (size < 26) return false;
+    long headerSize = ReadLe(data + 14, 4);
+    long w, h;
+    if (headerSize == 12) {
+        w = ReadLe(data + 18, 2);
+        h = ReadLe(data + 20, 2);
+    } else {
+        w = ReadLe(data + 18, 4);
+        h = ReadLe(data + 22, 4);
+    }
+    if (h < 0) h = -h;
+    return w > 0 && h > 0 && static_cast<uint64_t>(w) <= MAX_PICTURE_SIDE &&
+           static_cast<uint64_t>(h) <= MAX_PICTURE_SIDE &&
+           static_cast<uint64_t>(w) * static_cast<uint64_t>(h) <= MAX_PICTURE_PIXELS;
+}
+
+}  // namespace
+
+bool TkInit() {
+    S().ready = gtk_init_check(nullptr, nullptr);
+    return S().ready;
+}
+
+void TkShutdown() {
+    State& s = S();
+    if (!s.ready) return;
+    for (auto& [id, c] : s.controls) {
+        if (c.surface) cairo_surface_destroy(c.surface);
+        g_object_unref(c.css);
+    }
+    s.controls.clear();
+    if (s.window) gtk_widget_destroy(s.window);
+    if (s.windowCss) g_object_unref(s.windowCss);
+    s.window = s.fixed = nullptr;
+    s.windowCss = nullptr;
+    while (gtk_events_pending()) gtk_main_iteration();
+}
+
+void TkMessageBox(std::u16string_view title, std::u16string_view text) {
+    std::string t = ToUtf8(title), m = ToUtf8(text);
+    if (!S().ready) {
+        // No display to show the box on: the one place left to say it is the terminal.
+        g_printerr("%s: %s\n", t.c_str(), m.c_str());
+        return;
+    }
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER,
+                                            GTK_BUTTONS_OK, "%s", m.c_str());
+    gtk_window_set_title(GTK_WINDOW(box), t.c_str());
+    gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+    gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    while (gtk_events_pending()) gtk_main_iteration();
+}
+
+bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHeight) {
+    State& s = S();
+    if (!s.ready || s.window) return false;
+    s.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(s.window), ToUtf8(caption).c_str());
+    gtk_window_set_resizable(GTK_WINDOW(s.window), FALSE);
+    gtk_window_set_position(GTK_WINDOW(s.window), GTK_WIN_POS_CENTER);
+    if (GdkPixbuf* icon = LoadPixbuf("png", kGribanolIcon, kGribanolIconSize)) {
+        gtk_window_set_icon(GTK_WINDOW(s.window), icon);
+        g_object_unref(icon);
+    }
+    s.windowCss = gtk_css_provider_new();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(s.window),
+                                   GTK_STYLE_PROVIDER(s.windowCss),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    s.fixed = gtk_fixed_new();
+    gtk_widget_set_size_request(s.fixed, clientWidth, clientHeight);
+    gtk_container_add(GTK_CONTAINER(s.window), s.fixed);
+    g_signal_connect(s.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+    g_signal_connect(s.window, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
+    gtk_widget_show_all(s.window);
+    return true;
+}
+
+bool TkCreateButton(int id, TkRect rect, std::u16string_view text) {
+    if (!S().fixed) return false;
+    GtkWidget* b = gtk_button_new_with_label(ToUtf8(text).c_str());
+    if (!Place(id, Kind::Button, b, rect)) return false;
+    g_signal_connect(b, "clicked", G_CALLBACK(OnClicked), GINT_TO_POINTER(id));
+    return true;
+}
+
+bool TkCreateField(int id, TkRect rect, std::u16string_view text) {
+    if (!S().fixed) return false;
+    GtkWidget* e = gtk_entry_new();
+    gtk_editable_set_editable(GTK_EDITABLE(e), FALSE);
+    gtk_entry_set_alignment(GTK_ENTRY(e), 0.5f);
+    gtk_entry_set_has_frame(GTK_ENTRY(e), TRUE);
+    gtk_entry_set_width_chars(GTK_ENTRY(e), 0);
+    gtk_widget_set_can_focus(e, TRUE);
+    gtk_entry_set_text(GTK_ENTRY(e), ToUtf8(text).c_str());
+    return Place(id, Kind::Field, e, rect);
+}
+
+bool TkCreateDrawingArea(int id, TkRect rect) {
+    if (!S().fixed) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rect.width, rect.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    GtkWidget* area = gtk_drawing_area_new();
+    if (!Place(id, Kind::DrawingArea, area, rect)) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    S().controls[id].surface = surface;
+    g_signal_connect(area, "draw", G_CALLBACK(OnDraw), GINT_TO_POINTER(id));
+    return true;
+}
+
+bool TkCreateFont(int fontId, std::u16string_view face, int points) {
+    if (!S().ready || points <= 0) return false;
+    PangoFontDescription* desc = pango_font_description_new();
+    std::string family = ToUtf8(face);
+    pango_font_description_set_family(desc, family.c_str());
+    pango_font_description_set_size(desc, points * PANGO_SCALE);
+    // The font exists when fontconfig finds a face for it, the named one or its substitute.
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoContext* ctx = pango_font_map_create_context(map);
+    PangoFont* font = pango_font_map_load_font(map, ctx, desc);
+    bool ok = font != nullptr;
+    if (font) g_object_unref(font);
+    g_object_unref(ctx);
+    pango_font_description_free(desc);
+    if (ok) S().fonts[fontId] = Font{family, points};
+    return ok;
+}
+
+void TkSetText(int id, std::u16string_view text) {
+    Control* c = Find(id);
+    if (!c) return;
+    std::string t = ToUtf8(text);
+    if (c->kind == Kind::Button) gtk_button_set_label(GTK_BUTTON(c->widget), t.c_str());
+    if (c->kind == Kind::Field) gtk_entry_set_text(GTK_ENTRY(c->widget), t.c_str());
+}
+
+void TkSetEnabled(int id, bool enabled) {
+    if (Control* c = Find(id)) gtk_widget_set_sensitive(c->widget, enabled);
+}
+
+void TkSetVisible(int id, bool visible) {
+    if (Control* c = Find(id)) gtk_widget_set_visible(c->widget, visible);
+}
+
+void TkSetBackground(int id, TkColor color) {
+    State& s = S();
+    if (id == 0) {
+        if (!s.window) return;
+        std::string css = "window { background-color: " + Rgb(color) + "; background-image: none; }";
+        gtk_css_provider_load_from_data(s.windowCss, css.c_str(), -1, nullptr);
+        return;
+    }
+    Control* c = Find(id);
+    if (!c || c->kind == Kind::Button) return;
+    c->hasBackground = true;
+    c->background = color;
+    ApplyCss(*c);
+}
+
+void TkSetFont(int id, int fontId) {
+    Control* c = Find(id);
+    if (!c || c->kind != Kind::Field || !S().fonts.count(fontId)) return;
+    c->fontId = fontId;
+    ApplyCss(*c);
+}
+
+bool TkBeginDraw(int id) {
+    Control* c = Find(id);
+    if (!c || !c->surface || c->drawing) return false;
+    cairo_surface_flush(c->surface);
+    c->drawing = true;
+    return true;
+}
+
+// RGB24 keeps each pixel as a native 32-bit 0x00RRGGBB, which on a little-endian machine is the
+// bytes blue, green, red, unused: the order of TkBitmap.
+static uint32_t* Row(cairo_surface_t* s, int y) {
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                       static_cast<size_t>(y) * cairo_image_surface_get_stride(s));
+}
+
+void TkFillRect(int id, TkRect r, TkColor color) {
+    Control* c = Find(id);
+    if (!c || !c->drawing) return;
+    const int w = cairo_image_surface_get_width(c->surface), h = cairo_image_surface_get_height(c->surface);
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.width, w), y1 = std::min(r.y + r.height, h);
+    const uint32_t px = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = Row(c->surface, y);
+        for (int x = x0; x < x1; ++x) row[x] = px;
+    }
+}
+
+void TkDrawBitmap(int id, int x, int y, const TkBitmap& b) {
+    Control* c = Find(id);
+    if (!c || !c->drawing || b.pixels.size() != static_cast<size_t>(b.width) * b.height * 4) return;
+    const int w = cairo_image_surface_get_width(c->surface), h = cairo_image_surface_get_height(c->surface);
+    for (int by = 0; by < b.height; ++by) {
+        const int ty = y + by;
+        if (ty < 0 || ty >= h) continue;
+        uint32_t* row = Row(c->surface, ty);
+        for (int bx = 0; bx < b.width; ++bx) {
+            const int tx = x + bx;
+            if (tx < 0 || tx >= w) continue;
+            const uint8_t* p = &b.pixels[(static_cast<size_t>(by) * b.width + bx) * 4];
+            // No blending: the colour stored under a transparent pixel is what shows.
+            row[tx] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+        }
+    }
+}
+
+void TkEndDraw(int id) {
+    Control* c = Find(id);
+    if (!c || !c->drawing) return;
+    c->drawing = false;
+    cairo_surface_mark_dirty(c->surface);
+    gtk_widget_queue_draw(c->widget);
+}
+
+TkEvent TkWaitEvent() {
+    State& s = S();
+    if (!s.window) return TkEvent{TkEventKind::Close, 0};
+    while (s.events.empty()) gtk_main_iteration();
+    TkEvent e = s.events.front();
+    s.events.pop_front();
+    return e;
+}
+
+bool TkDecodePlatformImage(const uint8_t* data, size_t size, TkBitmap& out) {
+    // Windows bitmaps and icons, recognised by their first bytes, as the Windows build takes them.
+    const char* type = nullptr;
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
+        if (!BitmapSizeAcceptable(data, size)) return false;
+        type = "bmp";
+    } else if (size >= 4 && data[0] == 0 && data[1] == 0 && (data[2] == 1 || data[2] == 2) &&
+               data[3] == 0) {
+        type = "ico";
+    } else {
+        return false;
+    }
+    GdkPixbuf* pixbuf = LoadPixbuf(type, data, size);
+    if (!pixbuf) return false;
+    bool ok = gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB &&
+              gdk_pixbuf_get_bits_per_sample(pixbuf) == 8;
+    if (ok) {
+        const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
+        const int n = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+        const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+        const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
+        out.width = w;
+        out.height = h;
+        out.hasAlpha = alpha;
+        out.pixels.resize(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const guchar* p = src + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n;
+                uint8_t* q = &out.pixels[(static_cast<size_t>(y) * w + x) * 4];
+                q[0] = p[2];
+                q[1] = p[1];
+                q[2] = p[0];
+                q[3] = alpha ? p[3] : 255;
+            }
+        }
+    }
+    g_object_unref(pixbuf);
+    return ok;
+}
