@@ -1,0 +1,48 @@
+// files_win32.cpp: the working directory and file reading on Windows, with UTF-16 paths.
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <climits>
+#include <string>
+
+#include "toolkit/toolkit.h"
+
+std::u16string TkWorkingDirectory() {
+    DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0) return std::u16string();
+    std::wstring buffer(needed, L'\0');
+    DWORD got = GetCurrentDirectoryW(needed, buffer.data());
+    // The directory may have changed length in between; then it cannot be told reliably.
+    if (got == 0 || got >= needed) return std::u16string();
+    return std::u16string(buffer.begin(), buffer.begin() + got);
+}
+
+int TkOpenFile(const std::u16string& path) {
+    std::wstring wide(path.begin(), path.end());
+    int fd = -1;
+    if (_wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0)
+        return -1;
+    struct _stat64 st;
+    // Windows refuses to open a directory this way already; the check keeps that promise explicit.
+    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) == _S_IFDIR) {
+        _close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+long long TkReadFile(int handle, void* buffer, size_t size) {
+    unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+    return _read(handle, buffer, count);
+}
+
+long long TkFileSize(int handle) {
+    struct _stat64 st;
+    if (_fstat64(handle, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return -1;
+    return st.st_size;
+}
+
+void TkCloseFile(int handle) { _close(handle); }

@@ -1,0 +1,466 @@
+// toolkit_win32.cpp: the game's toolkit over the plain Win32 API (W functions only).
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+#include <wincodec.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "resources/stage_images.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/win32/resource_ids.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"GribanolMainWindow";
+// Posted to the window when the procedure queues an event, so that a click that arrived as a
+// sent message (handled inside GetMessageW, which does not return for it) still wakes the wait.
+constexpr UINT kWakeMessage = WM_APP + 1;
+
+// A drawing area: a STATIC owner-drawn child that shows a 32-bit top-down DIB section.
+struct Area {
+    HWND hwnd = nullptr;
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    uint8_t* bits = nullptr;  // blue, green, red, unused; rows top to bottom
+    int width = 0;
+    int height = 0;
+    bool drawing = false;
+};
+
+struct State {
+    HINSTANCE instance = nullptr;
+    bool comReady = false;
+    ATOM windowClass = 0;
+    HWND window = nullptr;
+    HBRUSH windowBrush = nullptr;
+    HFONT uiFont = nullptr;                 // the message font of the system, for every control
+    std::map<int, HFONT> fonts;             // fonts the game created, by number
+    std::map<int, COLORREF> fieldColors;    // fields whose background the game has set
+    std::map<COLORREF, HBRUSH> brushes;     // one brush per colour, freed at teardown
+    std::map<int, Area> areas;
+    std::map<int, bool> buttons;            // the push buttons, by number
+    std::deque<TkEvent> events;
+    IWICImagingFactory* imaging = nullptr;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+HWND Control(int id) { return S().window && id > 0 ? GetDlgItem(S().window, id) : nullptr; }
+
+HBRUSH BrushFor(COLORREF color) {
+    auto it = S().brushes.find(color);
+    if (it != S().brushes.end()) return it->second;
+    HBRUSH brush = CreateSolidBrush(color);
+    if (brush) S().brushes[color] = brush;
+    return brush;
+}
+
+// Whether a press on button `id` may reach the game now: a disabled or hidden button never acts,
+// even when another program sends it BM_CLICK (which Wine turns into BN_CLICKED regardless).
+bool ButtonAcceptsPress(int id) {
+    HWND h = Control(id);
+    return h && S().buttons.count(id) && IsWindowEnabled(h) && IsWindowVisible(h);
+}
+
+void Queue(TkEvent event) {
+    S().events.push_back(event);
+    PostMessageW(S().window, kWakeMessage, 0, 0);
+}
+
+LRESULT OnCommand(WPARAM wParam, LPARAM lParam) {
+    // Only a genuine click of one of our buttons counts: the notification is BN_CLICKED and the
+    // sender is that button. EN_CHANGE from the fields and the dialog manager's IDOK/IDCANCEL
+    // (Enter, Escape; filtered out earlier anyway) do not qualify.
+    int id = LOWORD(wParam);
+    HWND from = reinterpret_cast<HWND>(lParam);
+    if (HIWORD(wParam) == BN_CLICKED && from && from == Control(id) && ButtonAcceptsPress(id))
+        Queue(TkEvent{TkEventKind::Control, id});
+    return 0;
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    State& s = S();
+    switch (message) {
+    case WM_COMMAND:
+        return OnCommand(wParam, lParam);
+    case WM_CLOSE:
+        // The game leaves its loop; the window stays until teardown destroys it.
+        Queue(TkEvent{TkEventKind::Close, 0});
+        return 0;
+    case WM_ERASEBKGND:
+        if (s.windowBrush) {
+            RECT r;
+            GetClientRect(hwnd, &r);
+            FillRect(reinterpret_cast<HDC>(wParam), &r, s.windowBrush);
+            return 1;
+        }
+        break;
+    case WM_CTLCOLORSTATIC: {
+        // Read-only EDIT controls ask here, never with WM_CTLCOLOREDIT.
+        int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        auto it = s.fieldColors.find(id);
+        if (it == s.fieldColors.end()) break;  // the system's default read-only background
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, it->second);
+        return reinterpret_cast<LRESULT>(BrushFor(it->second));
+    }
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        auto it = s.areas.find(static_cast<int>(wParam));
+        if (it == s.areas.end() || item->CtlType != ODT_STATIC) break;
+        const Area& a = it->second;
+        BitBlt(item->hDC, 0, 0, a.width, a.height, a.memory, 0, 0, SRCCOPY);
+        return TRUE;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Keys that reach the dialog manager: Tab (with or without Shift) moves the focus and Space
+// presses the focused button. Every other key is dropped: Enter and Escape would otherwise turn
+// into IDOK / IDCANCEL commands, and IDCANCEL is 2, the number of "Nouvelle partie".
+bool IsDroppedKey(const MSG& msg) {
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        return msg.wParam != VK_TAB && msg.wParam != VK_SPACE && msg.wParam != VK_SHIFT;
+    case WM_CHAR:
+        return msg.wParam != L'\t' && msg.wParam != L' ';
+    case WM_DEADCHAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+HWND CreateChild(int id, DWORD exStyle, const wchar_t* cls, std::u16string_view text, DWORD style,
+                 TkRect r) {
+    State& s = S();
+    if (!s.window || id <= 0 || GetDlgItem(s.window, id)) return nullptr;
+    std::wstring wide = Wide(text);
+    HWND h = CreateWindowExW(exStyle, cls, wide.c_str(), WS_CHILD | WS_VISIBLE | style, r.x, r.y,
+                             r.width, r.height, s.window,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), s.instance, nullptr);
+    if (h && s.uiFont) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont), FALSE);
+    return h;
+}
+
+template <typename T>
+void Release(T*& p) {
+    if (p) p->Release();
+    p = nullptr;
+}
+
+}  // namespace
+
+bool TkInit() {
+    State& s = S();
+    s.instance = GetModuleHandleW(nullptr);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
+    bool ok = InitCommonControlsEx(&icc) != FALSE;
+    s.comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    return ok && s.comReady;
+}
+
+void TkShutdown() {
+    State& s = S();
+    if (s.window) DestroyWindow(s.window);  // destroys the controls with it
+    s.window = nullptr;
+    for (auto& [id, a] : s.areas) {
+        if (a.memory) {
+            SelectObject(a.memory, a.previous);
+            DeleteDC(a.memory);
+        }
+        if (a.bitmap) DeleteObject(a.bitmap);
+    }
+    for (auto& [id, font] : s.fonts) DeleteObject(font);
+    for (auto& [color, brush] : s.brushes) DeleteObject(brush);
+    if (s.windowBrush) DeleteObject(s.windowBrush);
+    if (s.uiFont) DeleteObject(s.uiFont);
+    if (s.windowClass) UnregisterClassW(kClassName, s.instance);
+    Release(s.imaging);
+    if (s.comReady) CoUninitialize();
+    s = State{};
+}
+
+void TkMessageBox(std::u16string_view title, std::u16string_view text) {
+    std::wstring t = Wide(title), m = Wide(text);
+    MessageBoxW(nullptr, m.c_str(), t.c_str(), MB_OK);
+}
+
+bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHeight) {
+    State& s = S();
+    if (s.window) return false;
+    if (!s.windowClass) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = s.instance;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = kClassName;
+        wc.hIcon = static_cast<HICON>(LoadImageW(s.instance, MAKEINTRESOURCEW(IDI_GRIBANOL),
+                                                 IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                 GetSystemMetrics(SM_CYICON), LR_SHARED));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(s.instance, MAKEINTRESOURCEW(IDI_GRIBANOL),
+                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        s.windowClass = RegisterClassExW(&wc);
+        if (!s.windowClass) return false;
+    }
+    if (!s.uiFont) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+            s.uiFont = CreateFontIndirectW(&metrics.lfMessageFont);
+    }
+
+    // Caption, system menu and close box; no sizing border, no minimise or maximise box.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    const DWORD exStyle = 0;
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    // The outer frame is centred on the primary screen, or put at its edge when it is larger.
+    int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+    int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+    std::wstring title = Wide(caption);
+    s.window = CreateWindowExW(exStyle, kClassName, title.c_str(), style, x, y, width, height,
+                               nullptr, nullptr, s.instance, nullptr);
+    if (!s.window) return false;
+    ShowWindow(s.window, SW_SHOW);
+    UpdateWindow(s.window);
+    return true;
+}
+
+bool TkCreateButton(int id, TkRect rect, std::u16string_view text) {
+    if (!CreateChild(id, 0, L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON, rect)) return false;
+    S().buttons[id] = true;
+    return true;
+}
+
+bool TkCreateField(int id, TkRect rect, std::u16string_view text) {
+    return CreateChild(id, WS_EX_CLIENTEDGE, L"EDIT", text,
+                       WS_TABSTOP | ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, rect) != nullptr;
+}
+
+bool TkCreateDrawingArea(int id, TkRect rect) {
+    if (rect.width <= 0 || rect.height <= 0) return false;
+    Area a;
+    a.width = rect.width;
+    a.height = rect.height;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = rect.width;
+    info.bmiHeader.biHeight = -rect.height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    a.memory = CreateCompatibleDC(nullptr);
+    a.bitmap = a.memory ? CreateDIBSection(a.memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0)
+                        : nullptr;
+    if (a.bitmap) a.hwnd = CreateChild(id, 0, L"STATIC", u"", SS_OWNERDRAW, rect);
+    if (!a.hwnd) {
+        if (a.bitmap) DeleteObject(a.bitmap);
+        if (a.memory) DeleteDC(a.memory);
+        return false;
+    }
+    a.bits = static_cast<uint8_t*>(bits);
+    std::memset(a.bits, 0xFF, static_cast<size_t>(a.width) * a.height * 4);  // white
+    a.previous = SelectObject(a.memory, a.bitmap);
+    S().areas[id] = a;
+    return true;
+}
+
+bool TkCreateFont(int fontId, std::u16string_view face, int points) {
+    State& s = S();
+    if (s.fonts.count(fontId)) return false;
+    HDC screen = GetDC(nullptr);
+    if (!screen) return false;
+    // A negative height asks for the character (em) height, which is what a point size means:
+    // 24 points are 32 pixels at 96 dots per inch.
+    int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    std::wstring name = Wide(face.substr(0, LF_FACESIZE - 1));
+    HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+    if (!font) return false;
+    s.fonts[fontId] = font;
+    return true;
+}
+
+void TkSetText(int id, std::u16string_view text) {
+    if (HWND h = Control(id)) SetWindowTextW(h, Wide(text).c_str());
+}
+
+void TkSetEnabled(int id, bool enabled) {
+    if (HWND h = Control(id)) EnableWindow(h, enabled ? TRUE : FALSE);
+}
+
+void TkSetVisible(int id, bool visible) {
+    if (HWND h = Control(id)) ShowWindow(h, visible ? SW_SHOW : SW_HIDE);
+}
+
+void TkSetBackground(int id, TkColor color) {
+    State& s = S();
+    COLORREF c = RGB(color.r, color.g, color.b);
+    if (id == 0) {
+        if (!s.window) return;
+        HBRUSH brush = CreateSolidBrush(c);
+        if (!brush) return;
+        if (s.windowBrush) DeleteObject(s.windowBrush);
+        s.windowBrush = brush;
+        InvalidateRect(s.window, nullptr, TRUE);
+        return;
+    }
+    HWND h = Control(id);
+    if (!h || s.buttons.count(id) || s.areas.count(id)) return;
+    s.fieldColors[id] = c;
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+void TkSetFont(int id, int fontId) {
+    auto it = S().fonts.find(fontId);
+    HWND h = Control(id);
+    if (h && it != S().fonts.end())
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(it->second), TRUE);
+}
+
+bool TkBeginDraw(int id) {
+    auto it = S().areas.find(id);
+    if (it == S().areas.end() || it->second.drawing) return false;
+    GdiFlush();
+    it->second.drawing = true;
+    return true;
+}
+
+static Area* DrawingArea(int id) {
+    auto it = S().areas.find(id);
+    return it != S().areas.end() && it->second.drawing ? &it->second : nullptr;
+}
+
+void TkFillRect(int id, TkRect r, TkColor color) {
+    Area* a = DrawingArea(id);
+    if (!a) return;
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.width, a->width), y1 = std::min(r.y + r.height, a->height);
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* p = a->bits + (static_cast<size_t>(y) * a->width + x0) * 4;
+        for (int x = x0; x < x1; ++x, p += 4) {
+            p[0] = color.b;
+            p[1] = color.g;
+            p[2] = color.r;
+            p[3] = 0;
+        }
+    }
+}
+
+void TkDrawBitmap(int id, int x, int y, const TkBitmap& b) {
+    Area* a = DrawingArea(id);
+    if (!a || b.width <= 0 || b.height <= 0 ||
+        b.pixels.size() != static_cast<size_t>(b.width) * b.height * 4)
+        return;
+    int x0 = std::max(x, 0), x1 = std::min(x + b.width, a->width);
+    int y0 = std::max(y, 0), y1 = std::min(y + b.height, a->height);
+    for (int ty = y0; ty < y1; ++ty) {
+        const uint8_t* from = &b.pixels[(static_cast<size_t>(ty - y) * b.width + (x0 - x)) * 4];
+        uint8_t* to = a->bits + (static_cast<size_t>(ty) * a->width + x0) * 4;
+        for (int tx = x0; tx < x1; ++tx, from += 4, to += 4) {
+            // Colour values only: the alpha byte is not blended.
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 0;
+        }
+    }
+}
+
+void TkEndDraw(int id) {
+    Area* a = DrawingArea(id);
+    if (!a) return;
+    a->drawing = false;
+    InvalidateRect(a->hwnd, nullptr, FALSE);
+    UpdateWindow(a->hwnd);
+}
+
+TkEvent TkWaitEvent() {
+    State& s = S();
+    for (;;) {
+        while (!s.events.empty()) {
+            TkEvent e = s.events.front();
+            s.events.pop_front();
+            // A press queued behind another may find its button disabled by then.
+            if (e.kind == TkEventKind::Close || ButtonAcceptsPress(e.control)) return e;
+        }
+        if (!s.window) return TkEvent{TkEventKind::Close, 0};
+        MSG msg;
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+        if (got <= 0) return TkEvent{TkEventKind::Close, 0};
+        if (IsDroppedKey(msg)) continue;
+        if (IsDialogMessageW(s.window, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+bool TkDecodePlatformImage(const uint8_t* data, size_t size, TkBitmap& out) {
+    State& s = S();
+    if (!s.comReady || !data || size == 0 || size > MAX_PICTURE_FILE_BYTES) return false;
+    if (!s.imaging &&
+        FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICImagingFactory, reinterpret_cast<void**>(&s.imaging))))
+        return false;
+    IWICStream* stream = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    IWICBitmapFrameDecode* frame = nullptr;
+    IWICBitmapSource* converted = nullptr;
+    GUID container{};
+    UINT w = 0, h = 0;
+    bool ok =
+        SUCCEEDED(s.imaging->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) &&
+        SUCCEEDED(s.imaging->CreateDecoderFromStream(stream, nullptr,
+                                                     WICDecodeMetadataCacheOnDemand, &decoder)) &&
+        SUCCEEDED(decoder->GetContainerFormat(&container)) &&
+        // Windows' own formats only: PNG is libpng's, and nothing else is a stage picture.
+        (IsEqualGUID(container, GUID_ContainerFormatBmp) ||
+         IsEqualGUID(container, GUID_ContainerFormatIco)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+        SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame, &converted)) &&
+        SUCCEEDED(converted->GetSize(&w, &h)) && w > 0 && h > 0 && w <= MAX_PICTURE_SIDE &&
+        h <= MAX_PICTURE_SIDE && static_cast<uint64_t>(w) * h <= MAX_PICTURE_PIXELS;
+    if (ok) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+        ok = SUCCEEDED(converted->CopyPixels(nullptr, w * 4, static_cast<UINT>(pixels.size()),
+                                             pixels.data()));
+        if (ok) {
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
+            out.hasAlpha = false;
+            for (size_t i = 3; i < pixels.size() && !out.hasAlpha; i += 4)
+                out.hasAlpha = pixels[i] != 0xFF;
+            out.pixels = std::move(pixels);
+        }
+    }
+    Release(converted);
+    Release(frame);
+    Release(decoder);
+    Release(stream);
+    return ok;
+}
