@@ -1,0 +1,33 @@
+// load_words.cpp: loads <dir>/dico.txt with the game's loader and nothing else; with a second
+// argument, also writes the words there for comparison.
+#include <cstdio>
+#include <string>
+
+#include "app/game_state.h"
+#include "resources/word_list.h"
+#include "toolkit/utf.h"
+#include "word_dump.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: load_words DIR [DUMP_FILE]\n");
+        return 2;
+    }
+    std::string dir = std::string(argv[1]) + "/";
+    gGame.resourceDir.clear();
+    if (!AppendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(dir.data()), dir.size(),
+                           gGame.resourceDir) ||
+        !LoadWordList()) {
+        std::fprintf(stderr, "load_words: cannot read %sdico.txt\n", dir.c_str());
+        return 1;
+    }
+    if (argc > 2) {
+        std::FILE* f = std::fopen(argv[2], "wb");
+        if (!f) return 1;
+        for (size_t i = 0; i < WordListSize(gGame.words); ++i)
+            DumpWord(f, WordListEntry(gGame.words, i));
+        std::fclose(f);
+    }
+    std::printf("%zu\n", WordListSize(gGame.words));
+    return 0;
+}

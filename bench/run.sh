@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Measures the dictionary loader and the start-up against fixed references, side by side:
+#   1. a generated 200 MB dictionary (20 million random capital-letter words, CR LF): our loader,
+#      the naive std::getline loader, iconv UTF-8 -> UTF-16LE and wc -l, alternately;
+#   2. Debian's French word list as a whole process: our loader against the naive one, with a
+#      check that both give the same words in the same order;
+#   3. gribanol-headless (start-up and window creation) with data/ and with the French list;
+#   4. the Google Benchmark program.
+# Prints medians, ratios and peak resident memory. ROUNDS (default 7) sets the rounds of 1 and 2,
+# STARTS (default 101) the runs of 3, WORDS (default 20000000) the size of the generated list.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/bench"
+rounds=${ROUNDS:-7}
+starts=${STARTS:-101}
+words=${WORDS:-20000000}
+french=/usr/share/dict/french
+
+# Warnings are errors in the CI builds; the measuring build only has to produce the programs.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGRIBANOL_GUI=none -DGRIBANOL_TESTS=OFF \
+  -DGRIBANOL_BENCH=ON -DGRIBANOL_SANITIZE=OFF -DGRIBANOL_WERROR=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+work="$build/work"
+mkdir -p "$work/big" "$work/french" "$work/start-data" "$work/start-french"
+big="$work/big/dico.txt"
+if [ ! -s "$big" ] || [ "$(cat "$work/big/words" 2>/dev/null)" != "$words" ]; then
+  "$build/bench/gen_words" "$words" 1 >"$big"
+  echo "$words" >"$work/big/words"
+fi
+cp "$root"/data/* "$work/start-data/"
+cp "$root"/data/0?.png "$work/start-french/"
+cp "$french" "$work/french/dico.txt"
+cp "$french" "$work/start-french/dico.txt"
+
+# Wall time of one run of "$@" in microseconds, output discarded.
+elapsed_us() {
+  local t0 t1
+  t0=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1
+  t1=$EPOCHREALTIME
+  echo $(( (${t1/./} - ${t0/./}) ))
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n1; }
+ms() { awk -v u="$1" 'BEGIN { printf "%9.2f ms", u / 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+ours_big() { "$build/bench/load_words" "$work/big"; }
+naive_big() { "$build/bench/naive_load" "$big"; }
+iconv_big() { iconv -f UTF-8 -t UTF-16LE "$big"; }
+wc_big() { wc -l <"$big"; }
+
+size=$(stat -c %s "$big")
+cat "$big" "$french" >/dev/null  # warm the page cache
+echo "== $words words, $((size / 1000000)) MB, CR LF; $rounds rounds, median wall time"
+declare -A samples
+for ((r = 0; r < rounds; r++)); do
+  for p in ours naive iconv wc; do samples[$p]+="$(elapsed_us ${p}_big) "; done
+done
+declare -A med
+for p in ours naive iconv wc; do
+  med[$p]=$(tr ' ' '\n' <<<"${samples[$p]}" | sed '/^$/d' | median)
+  printf '  %-6s %s\n' "$p" "$(ms "${med[$p]}")"
+done
+echo "  ours / iconv  = $(ratio "${med[ours]}" "${med[iconv]}")   (target <= 0.5)"
+echo "  ours / wc -l  = $(ratio "${med[ours]}" "${med[wc]}")   (target <= 8)"
+echo "  naive / wc -l = $(ratio "${med[naive]}" "${med[wc]}")"
+rss_ours=$(peak_kb "$build/bench/load_words" "$work/big")
+rss_naive=$(peak_kb "$build/bench/naive_load" "$big")
+echo "  peak RSS: ours $((rss_ours / 1024)) MiB = $(ratio "$((rss_ours * 1024))" "$size") x file" \
+  "(target <= 2.2); naive $((rss_naive / 1024)) MiB = $(ratio "$((rss_naive * 1024))" "$size") x file"
+
+echo "== $french ($(stat -c %s "$french") bytes), whole process"
+fo="" fn=""
+for ((r = 0; r < rounds * 3; r++)); do
+  fo+="$(elapsed_us "$build/bench/load_words" "$work/french")"$'\n'
+  fn+="$(elapsed_us "$build/bench/naive_load" "$french")"$'\n'
+done
+fo=$(sed '/^$/d' <<<"$fo" | median)
+fn=$(sed '/^$/d' <<<"$fn" | median)
+echo "  ours $(ms "$fo"), naive $(ms "$fn"): ours / naive = $(ratio "$fo" "$fn")   (target <= 0.25)"
+"$build/bench/load_words" "$work/french" "$work/french/ours.words" >/dev/null
+"$build/bench/naive_load" "$french" "$work/french/naive.words" >/dev/null
+if cmp -s "$work/french/ours.words" "$work/french/naive.words"; then
+  echo "  words: identical to the naive loader's, element by element" \
+    "($("$build/bench/load_words" "$work/french") entries)"
+else
+  echo "  words: DIFFERENT from the naive loader's"
+  exit 1
+fi
+
+echo "== gribanol-headless start-up, median of $starts runs"
+for d in start-data start-french; do
+  s=""
+  for ((r = 0; r < starts; r++)); do
+    s+="$(cd "$work/$d" && elapsed_us "$build/gribanol-headless")"$'\n'
+  done
+  rss=$(cd "$work/$d" && peak_kb "$build/gribanol-headless")
+  echo "  $d: $(ms "$(sed '/^$/d' <<<"$s" | median)"), peak RSS $((rss)) KiB"
+done
+echo "  (targets: start-data < 5 ms and < 8 MB; start-french < 40 ms)"
+
+echo "== Google Benchmark"
+"$build/bench/gribanol_bench" --benchmark_min_time=0.2
