@@ -61,13 +61,16 @@ std::string Rgb(TkColor c) {
 
 // The theme's minimum sizes and paddings would make a 30 by 30 letter button or a 20-pixel
 // field taller than its place in the layout; each control's own rules bring them down to fit.
+// A field's sunken edge is two pixels at the top and left and one at the bottom and right: the
+// default font's line is 17 pixels high and must fit in the 20-pixel status line.
 void ApplyCss(Control& c) {
     std::string css;
     if (c.kind == Kind::Button) {
         css = "button { min-width: 0; min-height: 0; padding: 0; }";
     } else if (c.kind == Kind::Field) {
         css = "entry { min-width: 0; min-height: 0; padding: 0 2px; border-radius: 0;"
-              " border-style: solid; border-width: 2px; border-color: #808080 #e3e3e3 #e3e3e3 #808080;"
+              " border-style: solid; border-width: 2px 1px 1px 2px;"
+              " border-color: #808080 #d8d8d8 #d8d8d8 #808080;"
               " box-shadow: none;";
         if (c.hasBackground) css += " background-color: " + Rgb(c.background) + "; background-image: none;";
         auto font = S().fonts.find(c.fontId);

@@ -1,0 +1,481 @@
+#!/usr/bin/python3
+# gtk_e2e.py: plays the real GTK program under Xvfb, with the pointer, the keyboard and AT-SPI.
+#
+# One case per run (CTest runs each case as its own test). Every run starts its own Xvfb (which
+# picks a free display number), a private D-Bus session and the accessibility bus, then the
+# program in a temporary working directory, and ends every process it started, even on failure.
+import argparse
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+CAPTION = "TORVANEX - LE GRIBANOL ! v1"
+WELCOME = "Bienvenue sur le Gribanol X) !"
+CHOOSE = "Choisissez un lettre"
+NO_DICTIONARY = "Le Fichier du dictionnaire est manquant, le programme va se terminer"
+NO_PICTURES = "Les images ne peuvent pas être chargées, le programme va se terminer"
+WHITE, GREEN, RED = (255, 255, 255), (0, 255, 0), (255, 0, 0)
+
+# Control rectangles in client pixels: (x, y, width, height).
+NEW_GAME, STOP = (1, 1, 300, 30), (301, 1, 90, 30)
+STATUS, MASK, GALLOWS = (1, 93, 390, 20), (162, 160, 228, 40), (1, 114, 159, 128)
+
+
+def letter_rect(c):
+    i = ord(c) - ord("A")
+    return (30 * (i % 13), 31 + 31 * (i // 13), 30, 30)
+
+
+# The stage pictures of the fixture: distinct solid colours, so that a pixel tells which one
+# shows. Picture 2 is smaller than the area (the rest of picture 1 stays), picture 3 is fully
+# transparent (its stored colour shows, not white), picture 5 is a Windows bitmap under its .png
+# name, picture 7 is larger than the area (it is cut at the area's edges).
+STAGES = {
+    1: dict(color=(10, 20, 200), size=(159, 128)),
+    2: dict(color=(200, 120, 10), size=(100, 50)),
+    3: dict(color=(30, 160, 90), size=(159, 128), alpha=0),
+    4: dict(color=(120, 40, 160), size=(159, 128)),
+    5: dict(color=(250, 200, 0), size=(159, 128), bmp=True),
+    6: dict(color=(0, 200, 200), size=(159, 128)),
+    7: dict(color=(90, 90, 90), size=(200, 150)),
+}
+
+
+def png_bytes(width, height, color, alpha=None):
+    px = bytes(color) + (bytes([alpha]) if alpha is not None else b"")
+    raw = b"".join(b"\0" + px * width for _ in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(
+            ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha is not None else 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw)) +
+            chunk(b"IEND", b""))
+
+
+def bmp_bytes(width, height, color):
+    row = bytes((color[2], color[1], color[0])) * width
+    row += b"\0" * (-len(row) % 4)
+    pixels = row * height
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
+
+
+def make_fixture(folder, words, missing=()):
+    if "dico.txt" not in missing:
+        with open(os.path.join(folder, "dico.txt"), "w", encoding="utf-8") as f:
+            f.write("".join(w + "\n" for w in words))
+    for k, s in STAGES.items():
+        name = "%02d.png" % k
+        if name in missing:
+            continue
+        data = (bmp_bytes(*s["size"], s["color"]) if s.get("bmp")
+                else png_bytes(*s["size"], s["color"], s.get("alpha")))
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print("ok:", what)
+
+
+def wait_for(probe, what, timeout=20.0):
+    """Polls probe() until it returns something true; returns it, or fails with `what`."""
+    end = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < end:
+        try:
+            last = probe()
+        except Exception as e:  # the accessibility tree can change under our feet
+            last = e
+        if last and not isinstance(last, Exception):
+            print("ok:", what)
+            return last
+        time.sleep(0.1)
+    raise Failure("%s (last seen: %r)" % (what, last))
+
+
+class Session:
+    """Xvfb, a D-Bus session, the accessibility bus and the program; all ended by close()."""
+
+    def __init__(self, program, workdir, shots, case):
+        self.procs = []
+        self.program, self.workdir, self.shots, self.case = program, workdir, shots, case
+        self.env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "NO_AT_BRIDGE", "GTK_MODULES", "GTK_THEME"):
+            self.env.pop(name, None)
+        self.env["ASAN_OPTIONS"] = "detect_leaks=0"
+        self.env["GDK_BACKEND"] = "x11"
+        self.env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="gribanol-xdg-")
+        os.chmod(self.env["XDG_RUNTIME_DIR"], 0o700)
+
+    def spawn(self, args, **kw):
+        # Each helper leads its own process group, so that what it starts ends with it.
+        p = subprocess.Popen(args, env=self.env, start_new_session=True, **kw)
+        self.procs.append(p)
+        return p
+
+    def start(self):
+        r, w = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten",
+                    "tcp", "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        self.game = self.spawn([self.program], cwd=self.workdir)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                              timeout=30).stdout
+
+    def find_window(self, name):
+        out = self.xdotool("search", "--name", "^%s$" % name.replace("!", "\\!"))
+        ids = out.split()
+        return ids[0] if ids else None
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        return {k: int(v) for k, v in (line.split("=") for line in out.split() if "=" in line)}
+
+    def click(self, window, rect):
+        x, y, w, h = rect
+        self.xdotool("mousemove", "--window", window, str(x + w // 2), str(y + h // 2),
+                     "click", "1")
+
+    def screenshot(self, window, state):
+        path = os.path.join(self.shots, "gtk-%s.png" % state)
+        subprocess.run(["import", "-window", window, path], env=self.env, check=True, timeout=30)
+        raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                             check=True, timeout=30).stdout
+        width = self.geometry(window)["WIDTH"]
+        return lambda x, y: tuple(raw[(y * width + x) * 3:(y * width + x) * 3 + 3])
+
+    def exit_code(self, timeout=30):
+        try:
+            return self.game.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def close(self):
+        for p in reversed(self.procs):
+            try:
+                os.killpg(p.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        for p in reversed(self.procs):
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
+        shutil.rmtree(self.env["XDG_RUNTIME_DIR"], ignore_errors=True)
+
+
+# --- the accessibility interface ---
+
+def descendants(acc):
+    yield acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield from descendants(child)
+
+
+class Access:
+    """The program as a screen reader sees it."""
+
+    def __init__(self, session):
+        import pyatspi  # only now: it connects to the accessibility bus of this session
+        self.pyatspi = pyatspi
+        self.pid = session.game.pid
+
+    def app(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            if a is not None and a.get_process_id() == self.pid:
+                a.clear_cache()
+                return a
+        return None
+
+    def frame(self, title):
+        app = self.app()
+        for acc in descendants(app) if app else ():
+            if acc.getRoleName() in ("frame", "dialog", "alert") and acc.name == title:
+                return acc
+        return None
+
+    def rect(self, acc):
+        box = acc.queryComponent().getExtents(self.pyatspi.WINDOW_COORDS)
+        return (box.x, box.y, box.width, box.height)
+
+    def controls(self):
+        """Buttons by label, fields by place, the drawing area as 'area'."""
+        frame = self.frame(CAPTION)
+        found = {}
+        for acc in descendants(frame) if frame else ():
+            role = acc.getRoleName()
+            if role == "push button":
+                found[acc.name] = acc
+            elif role == "text":
+                # In creation order; a hidden field has no place to tell it by.
+                found["mask" if "status" in found else "status"] = acc
+            elif role == "drawing area":
+                found["area"] = acc
+        return found
+
+    def text(self, name):
+        t = self.controls()[name].queryText()
+        return t.getText(0, -1)
+
+    def showing(self, name):
+        return self.controls()[name].getState().contains(self.pyatspi.STATE_SHOWING)
+
+    def focused(self):
+        for name, acc in self.controls().items():
+            if acc.getState().contains(self.pyatspi.STATE_FOCUSED):
+                return name
+        return None
+
+
+# --- the cases ---
+
+def start_window(session, acc):
+    window = wait_for(lambda: session.find_window(CAPTION), "the window is found by its caption")
+    wait_for(lambda: len(acc.controls()) == 31, "AT-SPI sees the 31 controls")
+    return window
+
+
+def expect_status(acc, text, what):
+    wait_for(lambda: acc.text("status") == text, "%s: the status line reads %r" % (what, text))
+
+
+def expect_mask(acc, text):
+    wait_for(lambda: acc.showing("mask") and acc.text("mask") == text,
+             "the masked word shows %r" % text)
+
+
+def inside(rect, dx, dy):
+    """A client pixel dx, dy into a control (negative: from its right or bottom edge)."""
+    x, y, w, h = rect
+    return (x + dx if dx >= 0 else x + w + dx, y + dy if dy >= 0 else y + h + dy)
+
+
+def field_color(px, rect):
+    # Left of the centred text, inside the sunken border.
+    return px(*inside(rect, 5, rect[3] // 2))
+
+
+def close_and_expect_exit(session, window, closer):
+    subprocess.run([closer, window], env=session.env, check=True, timeout=30)
+    check(session.exit_code() == 0, "after the close request the program ends with exit code 0")
+
+
+def case_layout(session, acc, closer):
+    window = start_window(session, acc)
+    g = session.geometry(window)
+    check((g["WIDTH"], g["HEIGHT"]) == (392, 245), "the client area is 392 by 245 (%r)" % g)
+    c = acc.controls()
+    # The masked word is hidden, so it has no place yet; the game cases check it.
+    table = {"Nouvelle partie": NEW_GAME, "Stop": STOP, "status": STATUS, "area": GALLOWS}
+    table.update({chr(k): letter_rect(chr(k)) for k in range(65, 91)})
+    for name, rect in table.items():
+        check(acc.rect(c[name]) == rect, "%s stands at %r (%r)" % (name, rect, acc.rect(c[name])))
+    check(not c["Stop"].getState().contains(acc.pyatspi.STATE_SENSITIVE), "Stop starts disabled")
+    check(c["A"].getState().contains(acc.pyatspi.STATE_SENSITIVE), "the letters start enabled")
+    expect_status(acc, WELCOME, "at start")
+    check(not acc.showing("mask"), "the masked word starts hidden")
+    px = session.screenshot(window, "welcome")
+    check(field_color(px, STATUS) == WHITE, "the status line is white")
+    check(px(*inside(GALLOWS, 3, 3)) == WHITE and px(*inside(GALLOWS, -3, -3)) == WHITE,
+          "the drawing area starts white")
+    check(px(*inside(MASK, 1, 1)) == WHITE, "no border of the hidden masked word shows")
+    session.click(window, letter_rect("A"))
+    time.sleep(0.5)
+    expect_status(acc, WELCOME, "a letter before any game")
+    check(not acc.showing("mask"), "a letter before any game shows no word")
+    close_and_expect_exit(session, window, closer)
+
+
+def case_win(session, acc, closer):
+    window = start_window(session, acc)
+    session.click(window, NEW_GAME)
+    expect_status(acc, CHOOSE, "a new game")
+    expect_mask(acc, "----")
+    mask = acc.controls()["mask"]
+    check(acc.rect(mask) == MASK, "the masked word stands at %r (%r)" % (MASK, acc.rect(mask)))
+    print("masked word attributes:", mask.queryText().getDefaultAttributes())
+    session.click(window, letter_rect("C"))
+    wait_for(lambda: session.screenshot(window, "wrong")(*inside(GALLOWS, 3, 3)) == STAGES[1]["color"],
+             "a wrong guess shows picture 1")
+    session.click(window, letter_rect("B"))
+    expect_mask(acc, "-BB-")
+    session.click(window, letter_rect("B"))  # disabled now: the click must not reach the rules
+    time.sleep(0.5)
+    expect_mask(acc, "-BB-")
+    px = session.screenshot(window, "game")
+    check(px(*inside(MASK, 0, 0)) != WHITE, "the masked word's border shows")
+    check(field_color(px, STATUS) == WHITE, "the status line is white during a game")
+    session.click(window, letter_rect("A"))
+    expect_status(acc, "BRAVO ! mot : ABBA", "a won game")
+    wait_for(lambda: not acc.showing("mask"), "the masked word hides after the win")
+    px = session.screenshot(window, "won")
+    check(field_color(px, STATUS) == GREEN, "the status line is green")
+    check(px(*inside(GALLOWS, -3, -3)) == STAGES[1]["color"], "picture 1 stays after the win")
+    check(px(*inside(MASK, 0, 0)) == WHITE, "the masked word's border is gone")
+    close_and_expect_exit(session, window, closer)
+
+
+def case_lose(session, acc, closer):
+    window = start_window(session, acc)
+    session.click(window, NEW_GAME)
+    expect_mask(acc, "----")
+    # After each wrong guess: the colour expected at the area's top-left and bottom-right.
+    steps = [(k, STAGES[k]["color"], STAGES[1 if k == 2 else k]["color"]) for k in range(1, 8)]
+    for (k, top_left, bottom_right), letter in zip(steps, "CDEFGHI"):
+        session.click(window, letter_rect(letter))
+        px = wait_for(lambda: (lambda p: p if p(*inside(GALLOWS, 3, 3)) == top_left else None)(
+            session.screenshot(window, "stage-%d" % k)), "wrong guess %d shows picture %d" % (k, k))
+        check(px(*inside(GALLOWS, -3, -3)) == bottom_right,
+              "after wrong guess %d the area's bottom-right shows %r" % (k, bottom_right))
+        if k == 3:
+            expect_mask(acc, "----")
+    expect_status(acc, "PERDU ! mot : ABBA", "a lost game")
+    px = session.screenshot(window, "lost")
+    check(field_color(px, STATUS) == RED, "the status line is red")
+    check(px(*inside(GALLOWS, -1, -1)) == STAGES[7]["color"] and px(GALLOWS[0] + 159, 200) == WHITE,
+          "picture 7 fills the area and is cut at its right edge")
+    check(not acc.showing("mask"), "the masked word hides after the loss")
+    session.click(window, letter_rect("A"))
+    time.sleep(0.5)
+    expect_status(acc, "PERDU ! mot : ABBA", "a letter after the loss")
+    session.click(window, NEW_GAME)
+    expect_mask(acc, "----")
+    px = session.screenshot(window, "again")
+    check(field_color(px, STATUS) == WHITE and px(*inside(GALLOWS, 3, 3)) == WHITE,
+          "a new game turns the status line and the area white")
+    session.click(window, letter_rect("Q"))
+    wait_for(lambda: session.screenshot(window, "again")(*inside(GALLOWS, 3, 3)) == STAGES[1]["color"],
+             "the next wrong guess shows picture 1 again")
+    session.click(window, STOP)
+    expect_status(acc, WELCOME, "Stop")
+    px = session.screenshot(window, "stopped")
+    check(px(*inside(GALLOWS, 3, 3)) == WHITE and not acc.showing("mask"),
+          "Stop clears the area and hides the word")
+    close_and_expect_exit(session, window, closer)
+
+
+def case_keyboard(session, acc, closer):
+    window = start_window(session, acc)
+    session.xdotool("windowfocus", "--sync", window)
+
+    def key(*names):
+        for n in names:
+            session.xdotool("key", "--clearmodifiers", n)
+        time.sleep(0.5)
+
+    key("Tab")
+    wait_for(lambda: acc.focused() == "Nouvelle partie", "Tab puts the focus on Nouvelle partie")
+    key("Return", "KP_Enter", "Escape", "n", "alt+n", "F10")
+    expect_status(acc, WELCOME, "Enter, Escape, letters and mnemonics on Nouvelle partie")
+    check(not acc.showing("mask") and acc.focused() == "Nouvelle partie",
+          "no other key starts a game or moves the focus")
+    key("space")
+    expect_status(acc, CHOOSE, "Space on Nouvelle partie")
+    expect_mask(acc, "----")
+    key("Tab")
+    wait_for(lambda: acc.focused() == "Stop", "Tab moves on to Stop")
+    key("Tab")
+    wait_for(lambda: acc.focused() == "A", "Tab moves on to A")
+    key("shift+Tab")
+    wait_for(lambda: acc.focused() == "Stop", "Shift+Tab moves back to Stop")
+    key("Tab", "Return", "KP_Enter", "a", "b")
+    expect_mask(acc, "----")
+    key("space")
+    expect_mask(acc, "A--A")
+    session.screenshot(window, "keyboard")
+    close_and_expect_exit(session, window, closer)
+
+
+def error_box_case(text, state):
+    def run(session, acc, closer):
+        box = wait_for(lambda: session.find_window("Erreur"), "a window titled Erreur appears")
+        frame = wait_for(lambda: acc.frame("Erreur"), "AT-SPI sees the box Erreur")
+        labels = [a.name for a in descendants(frame) if a.getRoleName() == "label"]
+        check(text in labels, "the box says %r (%r)" % (text, labels))
+        check(not [a for a in descendants(frame) if a.getRoleName() in ("icon", "image")],
+              "the box shows no icon")
+        buttons = [a for a in descendants(frame) if a.getRoleName() == "push button"]
+        check([b.name for b in buttons] == ["OK"], "the box has one button, OK")
+        check(session.find_window(CAPTION) is None, "no main window is open behind the box")
+        session.screenshot(box, state)
+        box_rect = acc.rect(buttons[0])
+        session.click(box, box_rect)
+        check(session.exit_code() == 0, "after OK the program ends with exit code 0")
+        check(session.find_window(CAPTION) is None, "the main window never opened")
+    return run
+
+
+CASES = {
+    "layout": (["ABBA"], (), case_layout),
+    "win": (["ABBA"], (), case_win),
+    "lose": (["ABBA"], (), case_lose),
+    "keyboard": (["ABBA"], (), case_keyboard),
+    # Without the dictionary the pictures are not even looked for: none is there.
+    "no_dictionary": ([], ["dico.txt"] + ["%02d.png" % k for k in range(1, 8)],
+                      error_box_case(NO_DICTIONARY, "no-dictionary")),
+    "no_picture": (["ABBA"], ["04.png"], error_box_case(NO_PICTURES, "no-picture")),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--case", required=True, choices=sorted(CASES))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--closer", required=True)
+    parser.add_argument("--shots", required=True)
+    args = parser.parse_args()
+    words, missing, run = CASES[args.case]
+    os.makedirs(args.shots, exist_ok=True)
+    workdir = tempfile.mkdtemp(prefix="gribanol-e2e-")
+    make_fixture(workdir, words, missing)
+    session = Session(os.path.abspath(args.program), workdir, args.shots, args.case)
+    try:
+        session.start()
+        run(session, Access(session), os.path.abspath(args.closer))
+    except Failure as e:
+        print("FAILED:", e)
+        return 1
+    finally:
+        session.close()
+        shutil.rmtree(workdir, ignore_errors=True)
+    print("passed:", args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
