@@ -1,0 +1,95 @@
+// png_craft.h: builds PNG files chunk by chunk, for the fuzz seeds and the bad-input tests.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace craft {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void PutBe32(Bytes& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+inline Bytes Signature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
+
+// One chunk: length, type, data and the CRC of type and data.
+inline Bytes Chunk(const char* type, const Bytes& data) {
+    Bytes out;
+    PutBe32(out, static_cast<uint32_t>(data.size()));
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0L, out.data() + 4, static_cast<uInt>(4 + data.size()));
+    PutBe32(out, static_cast<uint32_t>(crc));
+    return out;
+}
+
+inline Bytes IhdrData(uint32_t width, uint32_t height, int bitDepth, int colorType, bool interlaced) {
+    Bytes d;
+    PutBe32(d, width);
+    PutBe32(d, height);
+    d.push_back(static_cast<uint8_t>(bitDepth));
+    d.push_back(static_cast<uint8_t>(colorType));
+    d.push_back(0);  // compression
+    d.push_back(0);  // filter method
+    d.push_back(interlaced ? 1 : 0);
+    return d;
+}
+
+// Compresses `raw` (filter bytes and scanlines) as a zlib stream.
+inline Bytes Deflate(const Bytes& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
+        throw std::runtime_error("compress2 failed");
+    out.resize(size);
+    return out;
+}
+
+// The zlib stream of `rows` all-zero scanlines of `rowBytes` bytes each (filter byte included),
+// compressed row by row so that a huge picture never needs its raw bytes in memory.
+inline Bytes DeflateZeroRows(size_t rowBytes, uint64_t rows) {
+    z_stream z{};
+    if (deflateInit(&z, 9) != Z_OK) throw std::runtime_error("deflateInit failed");
+    Bytes row(rowBytes, 0), out, block(1 << 16);
+    for (uint64_t y = 0; y <= rows; ++y) {
+        bool last = y == rows;
+        z.next_in = row.data();
+        z.avail_in = last ? 0 : static_cast<uInt>(rowBytes);
+        int ret;
+        do {
+            z.next_out = block.data();
+            z.avail_out = static_cast<uInt>(block.size());
+            ret = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            out.insert(out.end(), block.data(), block.data() + (block.size() - z.avail_out));
+        } while (z.avail_out == 0 || (last && ret != Z_STREAM_END));
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+// A whole file: signature, IHDR, the given chunks in order, IEND.
+inline Bytes File(const Bytes& ihdr, const std::vector<Bytes>& chunks) {
+    Bytes out = Signature();
+    Bytes c = Chunk("IHDR", ihdr);
+    out.insert(out.end(), c.begin(), c.end());
+    for (const Bytes& k : chunks) out.insert(out.end(), k.begin(), k.end());
+    c = Chunk("IEND", {});
+    out.insert(out.end(), c.begin(), c.end());
+    return out;
+}
+
+// A complete, valid, all-black picture of grey samples at 1 bit: the smallest file that
+// declares a given size honestly.
+inline Bytes BlackPicture(uint32_t width, uint32_t height) {
+    return File(IhdrData(width, height, 1, 0, false),
+                {Chunk("IDAT", DeflateZeroRows(1 + (static_cast<size_t>(width) + 7) / 8, height))});
+}
+
+}  // namespace craft

@@ -1,0 +1,185 @@
+// bad_input_test.cpp: broken, odd and hostile dictionaries and pictures, through the whole
+// start-up: each either plays as described or ends in the right "Erreur" box, never worse.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../../fuzz/png_craft.h"
+#include "app/game_state.h"
+#include "app/startup.h"
+#include "resources/stage_images.h"
+#include "test_support.h"
+#include "toolkit/headless/headless.h"
+#include "window/main_window.h"
+
+#if defined(__unix__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#endif
+
+namespace {
+
+using craft::Bytes;
+
+const std::u16string kNoDictionary = TEXT_NO_DICTIONARY;
+const std::u16string kNoPictures = TEXT_NO_PICTURES;
+// Seven letters that none of the words below holds: pressing them all loses the game, and the
+// status line then shows the word the game drew.
+const std::u16string kWrongLetters = u"QWXYKJV";
+
+// A good 20 by 20 black RGB picture, with `extra` chunks before its image data.
+Bytes GoodPicture(const std::vector<Bytes>& extra = {}) {
+    std::vector<Bytes> chunks = extra;
+    chunks.push_back(craft::Chunk("IDAT", craft::DeflateZeroRows(1 + 20 * 3, 20)));
+    return craft::File(craft::IhdrData(20, 20, 8, 2, false), chunks);
+}
+const size_t kIhdrEnd = 33;  // signature, then IHDR's length, type, 13 bytes and CRC
+const size_t kIendSize = 12;
+
+Bytes Cut(const Bytes& b, size_t size) { return Bytes(b.begin(), b.begin() + static_cast<ptrdiff_t>(size)); }
+Bytes Flip(Bytes b, size_t at) {
+    b[at] ^= 0x01;
+    return b;
+}
+
+struct BadInput {
+    const char* name;
+    std::function<void(const ScratchDir&)> spoil;  // changes the good game files
+    std::u16string message;  // the box shown, or empty when the window opens
+    std::u16string word;     // when the window opens: the word the game draws
+};
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
+std::function<void(const ScratchDir&)> Dictionary(std::string bytes) {
+    return [bytes](const ScratchDir& d) { d.Write("dico.txt", bytes); };
+}
+std::function<void(const ScratchDir&)> Picture3(std::function<Bytes()> make) {
+    return [make](const ScratchDir& d) { d.Write("03.png", make()); };
+}
+
+const BadInput kBadInputs[] = {
+    // The dictionary (an empty one is in startup_test.cpp).
+    {"dictionary_is_a_directory",
+     [](const ScratchDir& d) {
+         std::filesystem::remove(d.path / "dico.txt");
+         std::filesystem::create_directory(d.path / "dico.txt");
+     },
+     kNoDictionary, u""},
+    {"nul_bytes_are_characters", Dictionary(std::string("\0A\0B\0\n", 6)), u"", std::u16string(u"\0A\0B\0", 5)},
+    {"lone_cr_at_the_end", Dictionary("CHAT\r"), u"", u"CHAT"},
+    {"invalid_utf8_is_windows_1252", Dictionary("\xE9t\xE9\x80\r\n"), u"", u"été€"},
+    {"overlong_utf8_is_windows_1252", Dictionary("\xC0\xAF\xE0\x80\xAF\n"), u"", u"À¯à€¯"},
+    {"encoded_surrogate_is_windows_1252", Dictionary("\xED\xA0\x80\n"), u"", u"í\u00A0€"},
+    {"four_byte_utf8_is_a_surrogate_pair", Dictionary("\xF0\x9F\x98\x80\n"), u"", u"\U0001F600"},
+    {"single_50_mb_line", Dictionary(std::string(50'000'000, 'Z')), u"", std::u16string(50'000'000, u'Z')},
+
+    // Picture 03.png.
+    {"picture_empty", Picture3([] { return Bytes{}; }), kNoPictures, u""},
+    {"picture_cut_after_signature", Picture3([] { return Cut(GoodPicture(), 8); }), kNoPictures, u""},
+    {"picture_cut_in_header", Picture3([] { return Cut(GoodPicture(), 20); }), kNoPictures, u""},
+    {"picture_cut_before_image_data", Picture3([] { return Cut(GoodPicture(), kIhdrEnd); }), kNoPictures, u""},
+    {"picture_cut_in_image_data",
+     Picture3([] { return Cut(GoodPicture(), kIhdrEnd + (GoodPicture().size() - kIhdrEnd) / 2); }), kNoPictures, u""},
+    {"picture_cut_in_last_crc", Picture3([] { return Cut(GoodPicture(), GoodPicture().size() - kIendSize - 2); }),
+     kNoPictures, u""},
+    // Nothing after the pixels is read, so a missing end chunk costs nothing.
+    {"picture_without_end_chunk", Picture3([] { return Cut(GoodPicture(), GoodPicture().size() - kIendSize); }),
+     u"", u"CHAT"},
+    {"picture_bad_header_crc", Picture3([] { return Flip(GoodPicture(), kIhdrEnd - 1); }), kNoPictures, u""},
+    {"picture_bad_image_data_crc", Picture3([] { return Flip(GoodPicture(), GoodPicture().size() - kIendSize - 1); }),
+     kNoPictures, u""},
+    // An ancillary chunk with a bad CRC is dropped, and the picture loads.
+    {"picture_bad_text_crc",
+     Picture3([] { return Flip(GoodPicture({craft::Chunk("tEXt", {'a', 0, 'b'})}), kIhdrEnd + 8); }), u"", u"CHAT"},
+    {"picture_header_wider_than_its_data",
+     Picture3([] { return Flip(GoodPicture(), 19); }),  // 20 wide becomes 21
+     kNoPictures, u""},
+    {"picture_16385_wide", Picture3([] { return craft::BlackPicture(16385, 1); }), kNoPictures, u""},
+    {"picture_16384_wide_loads", Picture3([] { return craft::BlackPicture(16384, 1); }), u"", u"CHAT"},
+    {"picture_9000_by_9000", Picture3([] { return craft::BlackPicture(9000, 9000); }), kNoPictures, u""},
+    {"picture_8000_by_8000_loads", Picture3([] { return craft::BlackPicture(8000, 8000); }), u"", u"CHAT"},
+    {"picture_unknown_critical_chunk", Picture3([] { return GoodPicture({craft::Chunk("GRIB", {1, 2, 3})}); }),
+     kNoPictures, u""},
+    {"picture_unknown_ancillary_chunk_loads",
+     Picture3([] { return GoodPicture({craft::Chunk("grIb", {1, 2, 3})}); }), u"", u"CHAT"},
+    {"picture_is_text", Picture3([] { return Bytes{'p', 'a', 's', ' ', 'u', 'n', 'e', ' ', 'i', 'm', 'a', 'g', 'e'}; }),
+     kNoPictures, u""},
+    // A 1 by 1 Windows bitmap: the headless toolkit has no decoder of its own, so it fails.
+    {"picture_is_a_bitmap",
+     Picture3([] {
+         Bytes bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
+         bmp.resize(58, 0);
+         bmp[54 + 2] = 255;  // one red pixel
+         return bmp;
+     }),
+     kNoPictures, u""},
+};
+
+class BadInputTest : public testing::TestWithParam<BadInput> {
+protected:
+    void SetUp() override { HeadlessReset(); }
+    ScratchDir dir;
+};
+
+TEST_P(BadInputTest, PlaysOrEndsWithTheRightBox) {
+    const BadInput& c = GetParam();
+    WriteGameFiles(dir, "CHAT\n");
+    c.spoil(dir);
+    HeadlessPress(CTRL_NEW_GAME);
+    for (char16_t letter : kWrongLetters) HeadlessPress(letter);
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_EQ(HeadlessShutdownCount(), 1);
+    if (c.message.empty()) {
+        EXPECT_TRUE(HeadlessMessages().empty());
+        EXPECT_TRUE(ControlText(CTRL_STATUS) == TEXT_LOST_PREFIX + c.word)
+            << "the status line does not show the one word of the dictionary";
+    } else {
+        ASSERT_EQ(HeadlessMessages().size(), 1u);
+        EXPECT_EQ(HeadlessMessages()[0].title, u"Erreur");
+        EXPECT_EQ(HeadlessMessages()[0].text, c.message);
+        EXPECT_TRUE(HeadlessCreationOrder().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, BadInputTest, testing::ValuesIn(kBadInputs),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+#if defined(__unix__)
+enum Verdict { kLoaded = 10, kRefused = 20, kDied = -1 };
+
+// Decodes `png` in a child process whose address space may grow by `headroom` bytes only, so
+// that taking more memory than that kills it (or makes the allocator give up).
+int DecodeWithLittleMemory(const Bytes& png, size_t headroom) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        unsigned long long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        rlimit limit{now + headroom, now + headroom};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        TkBitmap out;
+        bool ok = DecodePicture(png.data(), png.size(), out);
+        _exit(ok ? kLoaded : kRefused);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return kDied;
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == kLoaded || WEXITSTATUS(status) == kRefused))
+        return WEXITSTATUS(status);
+    return kDied;
+}
+
+TEST(PictureMemoryTest, OversizedPictureIsRefusedBeforeItsPixelsAreTaken) {
+    const size_t headroom = 64u << 20;
+    // Within the side limit, over the pixel limit, and all of it honest image data: only the
+    // check on the header refuses it, and 16000 x 16000 pixels would need 1 GB.
+    EXPECT_EQ(DecodeWithLittleMemory(craft::BlackPicture(16000, 16000), headroom), kRefused);
+    // A picture at the pixel limit loads in the same room: what a load keeps does not grow with
+    // the picture (8000 x 8000 pixels would need 256 MB).
+    EXPECT_EQ(DecodeWithLittleMemory(craft::BlackPicture(8000, 8000), headroom), kLoaded);
+}
+#endif
+
+}  // namespace
