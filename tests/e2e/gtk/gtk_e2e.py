@@ -118,7 +118,10 @@ class Session:
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "NO_AT_BRIDGE", "GTK_MODULES", "GTK_THEME"):
             self.env.pop(name, None)
-        self.env["ASAN_OPTIONS"] = "detect_leaks=0"
+        # GTK and fontconfig keep allocations until exit, which LeakSanitizer would report;
+        # every other sanitizer check stays on.
+        asan = self.env.get("ASAN_OPTIONS", "")
+        self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "detect_leaks=0"
         self.env["GDK_BACKEND"] = "x11"
         self.env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="gribanol-xdg-")
         os.chmod(self.env["XDG_RUNTIME_DIR"], 0o700)
@@ -285,9 +288,29 @@ def inside(rect, dx, dy):
     return (x + dx if dx >= 0 else x + w + dx, y + dy if dy >= 0 else y + h + dy)
 
 
-def field_color(px, rect):
+def field_point(rect):
     # Left of the centred text, inside the sunken border.
-    return px(*inside(rect, 5, rect[3] // 2))
+    return inside(rect, 5, rect[3] // 2)
+
+
+TOP_LEFT, BOTTOM_RIGHT = inside(GALLOWS, 3, 3), inside(GALLOWS, -3, -3)
+MASK_EDGE = inside(MASK, 0, 0)  # grey while the masked word shows, the window's white when hidden
+
+
+def screen_shows(session, window, state, expected, what):
+    """Takes screenshots until every pixel in `expected` (point: colour) has its colour; the
+    screen is painted after the accessibility interface already tells the new texts."""
+    wrong = {}
+
+    def probe():
+        px = session.screenshot(window, state)
+        wrong.clear()
+        wrong.update({p: px(*p) for p, colour in expected.items() if px(*p) != colour})
+        return None if wrong else px
+    try:
+        return wait_for(probe, what, timeout=10)
+    except Failure:
+        raise Failure("%s (pixels seen: %r)" % (what, wrong))
 
 
 def close_and_expect_exit(session, window, closer):
@@ -309,11 +332,9 @@ def case_layout(session, acc, closer):
     check(c["A"].getState().contains(acc.pyatspi.STATE_SENSITIVE), "the letters start enabled")
     expect_status(acc, WELCOME, "at start")
     check(not acc.showing("mask"), "the masked word starts hidden")
-    px = session.screenshot(window, "welcome")
-    check(field_color(px, STATUS) == WHITE, "the status line is white")
-    check(px(*inside(GALLOWS, 3, 3)) == WHITE and px(*inside(GALLOWS, -3, -3)) == WHITE,
-          "the drawing area starts white")
-    check(px(*inside(MASK, 1, 1)) == WHITE, "no border of the hidden masked word shows")
+    screen_shows(session, window, "welcome", {field_point(STATUS): WHITE, TOP_LEFT: WHITE,
+                                              BOTTOM_RIGHT: WHITE, MASK_EDGE: WHITE},
+                 "a white status line and drawing area; the masked word's edge does not show")
     session.click(window, letter_rect("A"))
     time.sleep(0.5)
     expect_status(acc, WELCOME, "a letter before any game")
@@ -328,25 +349,26 @@ def case_win(session, acc, closer):
     expect_mask(acc, "----")
     mask = acc.controls()["mask"]
     check(acc.rect(mask) == MASK, "the masked word stands at %r (%r)" % (MASK, acc.rect(mask)))
-    print("masked word attributes:", mask.queryText().getDefaultAttributes())
+    attributes = mask.queryText().getDefaultAttributes()
+    check("family-name:Arial;" in attributes and "size:24;" in attributes,
+          "the masked word asks for Arial 24 points (%s)" % attributes)
     session.click(window, letter_rect("C"))
-    wait_for(lambda: session.screenshot(window, "wrong")(*inside(GALLOWS, 3, 3)) == STAGES[1]["color"],
-             "a wrong guess shows picture 1")
+    screen_shows(session, window, "wrong", {TOP_LEFT: STAGES[1]["color"]},
+                 "a wrong guess shows picture 1")
     session.click(window, letter_rect("B"))
     expect_mask(acc, "-BB-")
     session.click(window, letter_rect("B"))  # disabled now: the click must not reach the rules
     time.sleep(0.5)
     expect_mask(acc, "-BB-")
-    px = session.screenshot(window, "game")
-    check(px(*inside(MASK, 0, 0)) != WHITE, "the masked word's border shows")
-    check(field_color(px, STATUS) == WHITE, "the status line is white during a game")
+    px = screen_shows(session, window, "game", {field_point(STATUS): WHITE},
+                      "the status line is white during a game")
+    check(px(*MASK_EDGE) != WHITE, "the masked word's edge shows")
     session.click(window, letter_rect("A"))
     expect_status(acc, "BRAVO ! mot : ABBA", "a won game")
     wait_for(lambda: not acc.showing("mask"), "the masked word hides after the win")
-    px = session.screenshot(window, "won")
-    check(field_color(px, STATUS) == GREEN, "the status line is green")
-    check(px(*inside(GALLOWS, -3, -3)) == STAGES[1]["color"], "picture 1 stays after the win")
-    check(px(*inside(MASK, 0, 0)) == WHITE, "the masked word's border is gone")
+    screen_shows(session, window, "won", {field_point(STATUS): GREEN,
+                                          BOTTOM_RIGHT: STAGES[1]["color"], MASK_EDGE: WHITE},
+                 "a green status line, picture 1 stays, the masked word's edge is gone")
     close_and_expect_exit(session, window, closer)
 
 
@@ -354,38 +376,35 @@ def case_lose(session, acc, closer):
     window = start_window(session, acc)
     session.click(window, NEW_GAME)
     expect_mask(acc, "----")
-    # After each wrong guess: the colour expected at the area's top-left and bottom-right.
-    steps = [(k, STAGES[k]["color"], STAGES[1 if k == 2 else k]["color"]) for k in range(1, 8)]
-    for (k, top_left, bottom_right), letter in zip(steps, "CDEFGHI"):
+    for k, letter in zip(range(1, 8), "CDEFGHI"):
         session.click(window, letter_rect(letter))
-        px = wait_for(lambda: (lambda p: p if p(*inside(GALLOWS, 3, 3)) == top_left else None)(
-            session.screenshot(window, "stage-%d" % k)), "wrong guess %d shows picture %d" % (k, k))
-        check(px(*inside(GALLOWS, -3, -3)) == bottom_right,
-              "after wrong guess %d the area's bottom-right shows %r" % (k, bottom_right))
-        if k == 3:
+        # Picture 2 covers only the top-left corner: the rest of picture 1 stays.
+        corner = STAGES[1 if k == 2 else k]["color"]
+        screen_shows(session, window, "stage-%d" % k,
+                     {TOP_LEFT: STAGES[k]["color"], BOTTOM_RIGHT: corner},
+                     "wrong guess %d shows picture %d" % (k, k))
+        if k < 7:
             expect_mask(acc, "----")
     expect_status(acc, "PERDU ! mot : ABBA", "a lost game")
-    px = session.screenshot(window, "lost")
-    check(field_color(px, STATUS) == RED, "the status line is red")
-    check(px(*inside(GALLOWS, -1, -1)) == STAGES[7]["color"] and px(GALLOWS[0] + 159, 200) == WHITE,
-          "picture 7 fills the area and is cut at its right edge")
+    screen_shows(session, window, "lost",
+                 {field_point(STATUS): RED, inside(GALLOWS, -1, -1): STAGES[7]["color"],
+                  (GALLOWS[0] + GALLOWS[2], 200): WHITE},
+                 "a red status line; picture 7 fills the area and is cut at its right edge")
     check(not acc.showing("mask"), "the masked word hides after the loss")
     session.click(window, letter_rect("A"))
     time.sleep(0.5)
     expect_status(acc, "PERDU ! mot : ABBA", "a letter after the loss")
     session.click(window, NEW_GAME)
     expect_mask(acc, "----")
-    px = session.screenshot(window, "again")
-    check(field_color(px, STATUS) == WHITE and px(*inside(GALLOWS, 3, 3)) == WHITE,
-          "a new game turns the status line and the area white")
+    screen_shows(session, window, "again", {field_point(STATUS): WHITE, TOP_LEFT: WHITE},
+                 "a new game turns the status line and the area white")
     session.click(window, letter_rect("Q"))
-    wait_for(lambda: session.screenshot(window, "again")(*inside(GALLOWS, 3, 3)) == STAGES[1]["color"],
-             "the next wrong guess shows picture 1 again")
+    screen_shows(session, window, "again", {TOP_LEFT: STAGES[1]["color"]},
+                 "the next wrong guess shows picture 1 again")
     session.click(window, STOP)
     expect_status(acc, WELCOME, "Stop")
-    px = session.screenshot(window, "stopped")
-    check(px(*inside(GALLOWS, 3, 3)) == WHITE and not acc.showing("mask"),
-          "Stop clears the area and hides the word")
+    screen_shows(session, window, "stopped", {TOP_LEFT: WHITE, MASK_EDGE: WHITE},
+                 "Stop clears the area and hides the word")
     close_and_expect_exit(session, window, closer)
 
 
