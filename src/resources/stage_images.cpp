@@ -43,6 +43,10 @@ struct Header {
 bool ReadHeader(png_structp png, png_infop info, Header* h) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, MAX_PICTURE_SIDE, MAX_PICTURE_SIDE);
+    // Skip every ancillary chunk but tRNS unread: none of them changes the pixels we ask for,
+    // and libpng only warns about a chunk over its 8 MB limit before it allocates the length
+    // the chunk declares (a 200-byte file can ask for 2 GB that way).
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info);
     png_uint_32 hgt = png_get_image_height(png, info);

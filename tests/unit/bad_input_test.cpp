@@ -180,6 +180,15 @@ TEST(PictureMemoryTest, OversizedPictureIsRefusedBeforeItsPixelsAreTaken) {
     // the picture (8000 x 8000 pixels would need 256 MB).
     EXPECT_EQ(DecodeWithLittleMemory(craft::BlackPicture(8000, 8000), headroom), kLoaded);
 }
+
+TEST(PictureMemoryTest, ChunkThatClaimsGigabytesTakesNone) {
+    // A file of 53 bytes whose text chunk says it holds 2 GB: refused as cut short, without
+    // first making room for what it claims.
+    Bytes liar = Cut(GoodPicture(), kIhdrEnd);
+    craft::PutBe32(liar, 0x7FFF0000);
+    for (char c : std::string("tEXtComment\0Grib", 16)) liar.push_back(static_cast<uint8_t>(c));
+    EXPECT_EQ(DecodeWithLittleMemory(liar, 64u << 20), kRefused);
+}
 #endif
 
 }  // namespace
