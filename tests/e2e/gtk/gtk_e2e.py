@@ -34,15 +34,16 @@ def letter_rect(c):
 
 # The stage pictures of the fixture: distinct solid colours, so that a pixel tells which one
 # shows. Picture 2 is smaller than the area (the rest of picture 1 stays), picture 3 is fully
-# transparent (its stored colour shows, not white), picture 5 is a Windows bitmap under its .png
-# name, picture 7 is larger than the area (it is cut at the area's edges).
+# transparent (its stored colour shows, not white), pictures 5 and 6 are a Windows bitmap and a
+# Windows icon under their .png names, picture 7 is larger than the area (it is cut at the area's
+# edges).
 STAGES = {
     1: dict(color=(10, 20, 200), size=(159, 128)),
     2: dict(color=(200, 120, 10), size=(100, 50)),
     3: dict(color=(30, 160, 90), size=(159, 128), alpha=0),
     4: dict(color=(120, 40, 160), size=(159, 128)),
     5: dict(color=(250, 200, 0), size=(159, 128), bmp=True),
-    6: dict(color=(0, 200, 200), size=(159, 128)),
+    6: dict(color=(0, 200, 200), size=(159, 128), ico=True),
     7: dict(color=(90, 90, 90), size=(200, 150)),
 }
 
@@ -69,6 +70,17 @@ def bmp_bytes(width, height, color):
     return header + info + pixels
 
 
+def ico_bytes(width, height, color):
+    # One 32-bit image: a bottom-up bitmap of twice the height (colour, then the AND mask).
+    pixels = bytes((color[2], color[1], color[0], 255)) * (width * height)
+    mask = b"\0" * (((width + 31) // 32 * 4) * height)
+    info = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 32, 0, len(pixels) + len(mask),
+                       0, 0, 0, 0)
+    image = info + pixels + mask
+    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(image), 6 + 16)
+    return struct.pack("<HHH", 0, 1, 1) + entry + image
+
+
 def make_fixture(folder, words, missing=()):
     if "dico.txt" not in missing:
         with open(os.path.join(folder, "dico.txt"), "w", encoding="utf-8") as f:
@@ -77,8 +89,12 @@ def make_fixture(folder, words, missing=()):
         name = "%02d.png" % k
         if name in missing:
             continue
-        data = (bmp_bytes(*s["size"], s["color"]) if s.get("bmp")
-                else png_bytes(*s["size"], s["color"], s.get("alpha")))
+        if s.get("bmp"):
+            data = bmp_bytes(*s["size"], s["color"])
+        elif s.get("ico"):
+            data = ico_bytes(*s["size"], s["color"])
+        else:
+            data = png_bytes(*s["size"], s["color"], s.get("alpha"))
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
 
@@ -337,8 +353,8 @@ def case_layout(session, acc, closer):
                  "a white status line and drawing area; the masked word's edge does not show")
     session.click(window, letter_rect("A"))
     time.sleep(0.5)
-    expect_status(acc, WELCOME, "a letter before any game")
-    check(not acc.showing("mask"), "a letter before any game shows no word")
+    check(acc.text("status") == WELCOME and not acc.showing("mask"),
+          "a letter before any game changes nothing")
     close_and_expect_exit(session, window, closer)
 
 
@@ -359,7 +375,7 @@ def case_win(session, acc, closer):
     expect_mask(acc, "-BB-")
     session.click(window, letter_rect("B"))  # disabled now: the click must not reach the rules
     time.sleep(0.5)
-    expect_mask(acc, "-BB-")
+    check(acc.text("mask") == "-BB-", "a click on the disabled B changes nothing")
     px = screen_shows(session, window, "game", {field_point(STATUS): WHITE},
                       "the status line is white during a game")
     check(px(*MASK_EDGE) != WHITE, "the masked word's edge shows")
@@ -393,7 +409,7 @@ def case_lose(session, acc, closer):
     check(not acc.showing("mask"), "the masked word hides after the loss")
     session.click(window, letter_rect("A"))
     time.sleep(0.5)
-    expect_status(acc, "PERDU ! mot : ABBA", "a letter after the loss")
+    check(acc.text("status") == "PERDU ! mot : ABBA", "a letter after the loss changes nothing")
     session.click(window, NEW_GAME)
     expect_mask(acc, "----")
     screen_shows(session, window, "again", {field_point(STATUS): WHITE, TOP_LEFT: WHITE},
@@ -420,9 +436,9 @@ def case_keyboard(session, acc, closer):
     key("Tab")
     wait_for(lambda: acc.focused() == "Nouvelle partie", "Tab puts the focus on Nouvelle partie")
     key("Return", "KP_Enter", "Escape", "n", "alt+n", "F10")
-    expect_status(acc, WELCOME, "Enter, Escape, letters and mnemonics on Nouvelle partie")
-    check(not acc.showing("mask") and acc.focused() == "Nouvelle partie",
-          "no other key starts a game or moves the focus")
+    check(acc.text("status") == WELCOME and not acc.showing("mask") and
+          acc.focused() == "Nouvelle partie",
+          "Enter, Escape, letters and mnemonics on Nouvelle partie do nothing")
     key("space")
     expect_status(acc, CHOOSE, "Space on Nouvelle partie")
     expect_mask(acc, "----")
@@ -433,7 +449,7 @@ def case_keyboard(session, acc, closer):
     key("shift+Tab")
     wait_for(lambda: acc.focused() == "Stop", "Shift+Tab moves back to Stop")
     key("Tab", "Return", "KP_Enter", "a", "b")
-    expect_mask(acc, "----")
+    check(acc.text("mask") == "----", "Enter and letters on the button A do nothing")
     key("space")
     expect_mask(acc, "A--A")
     session.screenshot(window, "keyboard")
