@@ -21,6 +21,7 @@ CHOOSE = "Choisissez un lettre"
 NO_DICTIONARY = "Le Fichier du dictionnaire est manquant, le programme va se terminer"
 NO_PICTURES = "Les images ne peuvent pas être chargées, le programme va se terminer"
 WHITE, GREEN, RED = (255, 255, 255), (0, 255, 0), (255, 0, 0)
+SCREEN = (1024, 768)
 
 # Control rectangles in client pixels: (x, y, width, height).
 NEW_GAME, STOP = (1, 1, 300, 30), (301, 1, 90, 30)
@@ -150,7 +151,7 @@ class Session:
 
     def start(self):
         r, w = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten",
+        self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten",
                     "tcp", "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
@@ -338,6 +339,14 @@ def case_layout(session, acc, closer):
     window = start_window(session, acc)
     g = session.geometry(window)
     check((g["WIDTH"], g["HEIGHT"]) == (392, 245), "the client area is 392 by 245 (%r)" % g)
+    # No window manager runs, so the window has no frame: the program centres it by itself.
+    check(abs(g["X"] - (SCREEN[0] - 392) // 2) <= 1 and abs(g["Y"] - (SCREEN[1] - 245) // 2) <= 1,
+          "the window is centred on the screen (%r)" % g)
+    props = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON", "WM_NORMAL_HINTS"],
+                           env=session.env, capture_output=True, text=True, timeout=30).stdout
+    check("Icon (48 x 48)" in props, "the window carries the game's 48-pixel icon")
+    check("minimum size: 392 by 245" in props and "maximum size: 392 by 245" in props,
+          "the window cannot be resized")
     c = acc.controls()
     # The masked word is hidden, so it has no place yet; the game cases check it.
     table = {"Nouvelle partie": NEW_GAME, "Stop": STOP, "status": STATUS, "area": GALLOWS}
