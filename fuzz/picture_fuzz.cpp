@@ -38,11 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (cornerLoaded) Broken("a picture decodes only when cut small");
         return 0;
     }
-    // The headless toolkit decodes nothing itself: only a PNG can have loaded, and libpng
-    // insists on IHDR first, so its size is at bytes 16 to 23.
+    // The headless toolkit decodes nothing itself: only a PNG can have loaded.
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 24 || std::memcmp(data, kSignature, 8) != 0) Broken("something other than a PNG loaded");
-    uint32_t width = Be32(data + 16), height = Be32(data + 20);
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) Broken("something other than a PNG loaded");
+    // libpng lets ancillary chunks it skips come before IHDR: walk the chunks to find it.
+    size_t at = 8;
+    while (at + 16 <= size && std::memcmp(data + at + 4, "IHDR", 4) != 0) {
+        uint64_t next = at + 12 + uint64_t(Be32(data + at));
+        if (next > size) Broken("a picture loaded without its header");
+        at = static_cast<size_t>(next);
+    }
+    if (at + 16 > size) Broken("a picture loaded without its header");
+    uint32_t width = Be32(data + at + 8), height = Be32(data + at + 12);
     if (width == 0 || height == 0 || width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE ||
         uint64_t(width) * height > MAX_PICTURE_PIXELS)
         Broken("a picture over the limits loaded");
