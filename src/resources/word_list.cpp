@@ -1,25 +1,134 @@
 // word_list.cpp: reading dico.txt into the word list, and drawing a word at random.
 #include "resources/word_list.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
 #include <thread>
+#include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "app/game_state.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/utf.h"
 
-void WordListAppend(WordList& list, std::u16string_view entry) {
-    list.text.insert(list.text.end(), entry.begin(), entry.end());
-    list.ends.push_back(list.text.size());
+template <typename T>
+RawArray<T>::RawArray(const RawArray& other) {
+    Reserve(other.size);
+    if (other.size) std::memcpy(data, other.data, other.size * sizeof(T));
+    size = other.size;
 }
 
-size_t WordListSize(const WordList& list) { return list.ends.size(); }
+template <typename T>
+RawArray<T>::RawArray(RawArray&& other) noexcept
+    : data(std::exchange(other.data, nullptr)),
+      size(std::exchange(other.size, 0)),
+      capacity(std::exchange(other.capacity, 0)) {}
+
+template <typename T>
+RawArray<T>& RawArray<T>::operator=(RawArray other) noexcept {
+    std::swap(data, other.data);
+    std::swap(size, other.size);
+    std::swap(capacity, other.capacity);
+    return *this;
+}
+
+template <typename T>
+RawArray<T>::~RawArray() {
+    std::free(data);
+}
+
+template <typename T>
+void RawArray<T>::Reserve(size_t count) {
+    if (count <= capacity) return;
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    // Large blocks are mapped pages: the C library grows them by remapping, not copying, and
+    // the system supplies each page only when it is first written.
+    void* grown = std::realloc(data, count * sizeof(T));
+    if (!grown) throw std::bad_alloc();
+    data = static_cast<T*>(grown);
+    capacity = count;
+}
+
+template struct RawArray<char16_t>;
+template struct RawArray<uint32_t>;
+
+// Room for `count` values, growing geometrically so that appends stay amortised O(1).
+template <typename T>
+static void EnsureRoom(RawArray<T>& array, size_t count) {
+    if (count > array.capacity) array.Reserve(std::max(count, array.capacity * 2));
+}
+
+static constexpr size_t kGroupMask = (size_t{1} << WordList::kGroupShift) - 1;
+
+static uint64_t EntryEnd(const WordList& list, size_t index) {
+    const WordGroup& g = list.groups[index >> WordList::kGroupShift];
+    if (g.wide == WordList::kNarrow) return g.base + list.ends.data[index];
+    return list.wideEnds[g.wide + (index & kGroupMask)];
+}
+
+static uint64_t LastEnd(const WordList& list) {
+    return list.ends.size == 0 ? 0 : EntryEnd(list, list.ends.size - 1);
+}
+
+// The first entry of a group, or an end that 32 bits relative to the group cannot hold.
+static void PushEndSlow(WordList& list, uint64_t end) {
+    size_t index = list.ends.size;
+    EnsureRoom(list.ends, index + 1);
+    if ((index & kGroupMask) == 0) {
+        uint64_t base = LastEnd(list);
+        list.groups.push_back(WordGroup{base, WordList::kNarrow});
+        list.narrowLimit = base + list.maxRelativeEnd;
+    }
+    WordGroup& g = list.groups.back();
+    if (g.wide == WordList::kNarrow && end - g.base > list.maxRelativeEnd) {
+        // The group's text has outgrown 32-bit offsets: its ends so far move to 64 bits.
+        g.wide = list.wideEnds.size();
+        for (size_t k = index & ~kGroupMask; k < index; ++k)
+            list.wideEnds.push_back(g.base + list.ends.data[k]);
+        list.narrowLimit = 0;
+    }
+    if (g.wide == WordList::kNarrow) {
+        list.ends.data[index] = static_cast<uint32_t>(end - g.base);
+    } else {
+        list.wideEnds.push_back(end);
+        list.ends.data[index] = 0;
+    }
+    list.ends.size = index + 1;
+}
+
+// Records the end of a new entry. Requires room in list.ends.
+static inline void PushEnd(WordList& list, uint64_t end) {
+    size_t index = list.ends.size;
+    if ((index & kGroupMask) != 0 && end <= list.narrowLimit) {
+        list.ends.data[index] = static_cast<uint32_t>(end - list.groups.back().base);
+        list.ends.size = index + 1;
+    } else {
+        PushEndSlow(list, end);
+    }
+}
+
+void WordListAppend(WordList& list, std::u16string_view entry) {
+    EnsureRoom(list.text, list.text.size + entry.size());
+    if (!entry.empty())
+        std::memcpy(list.text.data + list.text.size, entry.data(), entry.size() * sizeof(char16_t));
+    list.text.size += entry.size();
+    EnsureRoom(list.ends, list.ends.size + 1);
+    PushEnd(list, list.text.size);
+}
+
+size_t WordListSize(const WordList& list) { return list.ends.size; }
 
 std::u16string_view WordListEntry(const WordList& list, size_t index) {
-    size_t begin = index == 0 ? 0 : list.ends[index - 1];
-    return std::u16string_view(list.text.data() + begin, list.ends[index] - begin);
+    uint64_t begin = index == 0 ? 0 : EntryEnd(list, index - 1);
+    return std::u16string_view(list.text.data + begin, EntryEnd(list, index) - begin);
 }
 
 // Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined map to the C1
@@ -31,24 +140,79 @@ static const char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// Writes the decoded line at `out`, which has room for `size` units; returns the units written.
+static size_t DecodeLineTo(const uint8_t* data, size_t size, char16_t* out) {
+    ptrdiff_t n = DecodeUtf8(data, size, out);
+    if (n >= 0) return static_cast<size_t>(n);
+    for (size_t i = 0; i < size; ++i) {
+        uint8_t b = data[i];
+        out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
+    }
+    return size;
+}
+
 void DecodeLine(const uint8_t* data, size_t size, std::vector<char16_t>& out) {
     size_t old = out.size();
     out.resize(old + size);  // a line never has more UTF-16 units than bytes
-    char16_t* dst = out.data() + old;
-    ptrdiff_t n = DecodeUtf8(data, size, dst);
-    if (n >= 0) {
-        out.resize(old + static_cast<size_t>(n));
-        return;
-    }
-    for (size_t i = 0; i < size; ++i) {
-        uint8_t b = data[i];
-        dst[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
-    }
+    out.resize(old + DecodeLineTo(data, size, out.data() + old));
 }
 
-static void EmitLine(WordList& list, const uint8_t* data, size_t size) {
-    DecodeLine(data, size, list.text);
-    list.ends.push_back(list.text.size());
+// Copies bytes to `out` as UTF-16 up to the first CR, LF or byte >= 0x80 among the first `size`,
+// and returns its position (`size` when there is none). May write units up to out + size.
+static size_t WidenAscii(const uint8_t* data, size_t size, char16_t* out) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        // A terminator compares to all ones; a byte >= 0x80 has its top bit already.
+        __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), v);
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < size; ++i) {
+        uint8_t b = data[i];
+        if (b == '\n' || b == '\r' || b >= 0x80) break;
+        out[i] = b;
+    }
+    return i;
+}
+
+static size_t FindTerminator(const uint8_t* data, size_t from, size_t size) {
+    while (from < size && data[from] != '\n' && data[from] != '\r') ++from;
+    return from;
+}
+
+// Ends the line at a terminator at data[i]; returns where the next line starts.
+static size_t ConsumeTerminator(WordListReader& reader, const uint8_t* data, size_t i, size_t size) {
+    if (data[i++] == '\r') {
+        if (i == size) {
+            reader.lastWasCr = true;
+        } else if (data[i] == '\n') {
+            ++i;
+        }
+    }
+    return i;
+}
+
+// Carries on with a line held as bytes in reader.pending (it has a byte >= 0x80). Returns where
+// the next line starts, or `size` with the line still pending when no terminator comes.
+static size_t ContinuePendingLine(WordList& list, WordListReader& reader, const uint8_t* data,
+                                  size_t i, size_t size) {
+    size_t j = FindTerminator(data, i, size);
+    reader.pending.insert(reader.pending.end(), data + i, data + j);
+    if (j == size) return size;
+    EnsureRoom(list.text, list.text.size + reader.pending.size());
+    list.text.size +=
+        DecodeLineTo(reader.pending.data(), reader.pending.size(), list.text.data + list.text.size);
+    PushEnd(list, list.text.size);
+    reader.pending.clear();
+    return ConsumeTerminator(reader, data, j, size);
 }
 
 void WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, size_t size) {
@@ -58,36 +222,49 @@ void WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, s
         reader.lastWasCr = false;
         if (data[0] == '\n') i = 1;  // the LF of a CR LF split between two reads
     }
-    while (i < size) {
-        size_t j = i;
-        while (j < size && data[j] != '\n' && data[j] != '\r') ++j;
-        if (j == size) {
-            reader.pending.insert(reader.pending.end(), data + i, data + size);
-            return;
-        }
-        if (reader.pending.empty()) {
-            EmitLine(list, data + i, j - i);
-        } else {
-            reader.pending.insert(reader.pending.end(), data + i, data + j);
-            EmitLine(list, reader.pending.data(), reader.pending.size());
-            reader.pending.clear();
-        }
-        if (data[j] == '\r') {
-            if (j + 1 < size) {
-                if (data[j + 1] == '\n') ++j;
-            } else {
-                reader.lastWasCr = true;
-            }
-        }
-        i = j + 1;
+    // Each byte ends at most one line, and no line has more UTF-16 units than bytes.
+    EnsureRoom(list.ends, list.ends.size + size + 1);
+    if (!reader.pending.empty()) {
+        i = ContinuePendingLine(list, reader, data, i, size);
+        if (!reader.pending.empty()) return;
     }
+    EnsureRoom(list.text, list.text.size + size);
+    uint64_t lineBegin = LastEnd(list);
+    size_t at = list.text.size;  // an unterminated ASCII line of an earlier read lies before
+    while (i < size) {
+        size_t n = WidenAscii(data + i, size - i, list.text.data + at);
+        i += n;
+        at += n;
+        if (i == size) break;
+        if (data[i] >= 0x80) {
+            // Lines with other bytes are decoded whole; the part read so far was plain ASCII,
+            // so its units narrow back to its bytes.
+            reader.pending.assign(list.text.data + lineBegin, list.text.data + at);
+            list.text.size = lineBegin;
+            i = ContinuePendingLine(list, reader, data, i, size);
+            if (!reader.pending.empty()) return;
+            at = list.text.size;
+        } else {
+            PushEnd(list, at);
+            i = ConsumeTerminator(reader, data, i, size);
+        }
+        lineBegin = at;
+    }
+    list.text.size = at;
 }
 
 void WordListFinish(WordList& list, WordListReader& reader) {
     // A last line that ends at the end of the file, without a terminator.
     if (!reader.pending.empty()) {
-        EmitLine(list, reader.pending.data(), reader.pending.size());
+        EnsureRoom(list.text, list.text.size + reader.pending.size());
+        list.text.size += DecodeLineTo(reader.pending.data(), reader.pending.size(),
+                                       list.text.data + list.text.size);
         reader.pending.clear();
+        EnsureRoom(list.ends, list.ends.size + 1);
+        PushEnd(list, list.text.size);
+    } else if (list.text.size > LastEnd(list)) {
+        EnsureRoom(list.ends, list.ends.size + 1);
+        PushEnd(list, list.text.size);
     }
     reader.lastWasCr = false;
 }
@@ -96,11 +273,18 @@ int LoadWordList() {
     int file = TkOpenFile(gGame.resourceDir + u"dico.txt");
     if (file < 0) return 0;
     long long fileSize = TkFileSize(file);
-    if (fileSize > 0) gGame.words.text.reserve(static_cast<size_t>(fileSize));
-    std::vector<uint8_t> block(1 << 20);
+    size_t blockSize = 1 << 20;
+    if (fileSize >= 0) {
+        // The whole text fits in as many units as the file has bytes, so it never moves; the
+        // ends start with room for lines of four bytes on average.
+        gGame.words.text.Reserve(static_cast<size_t>(fileSize));
+        gGame.words.ends.Reserve(static_cast<size_t>(fileSize) / 4 + 16);
+        blockSize = std::min<size_t>(blockSize, static_cast<size_t>(fileSize) + 1);
+    }
+    std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize]);
     WordListReader reader;
     for (;;) {
-        long long got = TkReadFile(file, block.data(), block.size());
+        long long got = TkReadFile(file, block.get(), blockSize);
         if (got < 0) {
             // A read error part-way: report the dictionary as unreadable rather than play on
             // with half of it.
@@ -109,7 +293,7 @@ int LoadWordList() {
             return 0;
         }
         if (got == 0) break;
-        WordListFeed(gGame.words, reader, block.data(), static_cast<size_t>(got));
+        WordListFeed(gGame.words, reader, block.get(), static_cast<size_t>(got));
     }
     WordListFinish(gGame.words, reader);
     TkCloseFile(file);

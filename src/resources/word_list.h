@@ -7,11 +7,39 @@
 #include <string_view>
 #include <vector>
 
-// An ordered sequence of UTF-16 entries, stored back to back in one buffer.
-// ends[i] is the offset just past entry i in text.
+// A growable array of plain values on the C heap. Unlike std::vector it does not zero-fill what
+// it reserves: room beyond the size costs no memory until written.
+template <typename T>
+struct RawArray {
+    T* data = nullptr;
+    size_t size = 0;
+    size_t capacity = 0;
+
+    RawArray() = default;
+    RawArray(const RawArray& other);
+    RawArray(RawArray&& other) noexcept;
+    RawArray& operator=(RawArray other) noexcept;
+    ~RawArray();
+    // Makes room for at least `count` values; throws std::bad_alloc when memory runs out.
+    void Reserve(size_t count);
+};
+
+// An ordered sequence of UTF-16 entries, stored back to back in one buffer. The end of entry i
+// is kept in 32 bits, relative to the start of its group of entries: a few bytes per word. A
+// group whose text outgrows 32-bit offsets keeps its ends in 64 bits instead.
+struct WordGroup {
+    uint64_t base;  // where the group's first entry begins in text
+    size_t wide;    // index of the group's first end in WordList::wideEnds, or kNarrow
+};
 struct WordList {
-    std::vector<char16_t> text;
-    std::vector<size_t> ends;
+    static constexpr size_t kGroupShift = 12;
+    static constexpr size_t kNarrow = SIZE_MAX;
+    RawArray<char16_t> text;     // the entries, then the start of a line still being read
+    RawArray<uint32_t> ends;     // ends.size is the number of entries
+    std::vector<WordGroup> groups;
+    std::vector<uint64_t> wideEnds;
+    uint64_t narrowLimit = 0;    // past this end, the current group needs its slow path
+    uint64_t maxRelativeEnd = UINT32_MAX;  // what a 32-bit end can hold; lowered by the tests
 };
 
 void WordListAppend(WordList& list, std::u16string_view entry);
@@ -19,10 +47,11 @@ size_t WordListSize(const WordList& list);
 std::u16string_view WordListEntry(const WordList& list, size_t index);
 
 // Splits the bytes of a dictionary file into lines (LF, CR LF or CR) and appends each line,
-// decoded, to `list`. `atEnd` says whether these are the file's last bytes; until then a
-// partial last line is kept in `pending` for the next call.
+// decoded, to `list`. The text of a line that is not yet terminated waits at the end of
+// list.text while it is plain ASCII, else as bytes in `pending`, until a later call or
+// WordListFinish ends it.
 struct WordListReader {
-    std::vector<uint8_t> pending;  // bytes of the line not yet terminated
+    std::vector<uint8_t> pending;  // bytes of an unterminated line holding a byte >= 0x80
     bool lastWasCr = false;        // the previous chunk ended in CR: a leading LF belongs to it
 };
 void WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, size_t size);
