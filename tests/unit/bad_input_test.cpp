@@ -49,7 +49,8 @@ struct BadInput {
     const char* name;
     std::function<void(const ScratchDir&)> spoil;  // changes the good game files
     std::u16string message;  // the box shown, or empty when the window opens
-    std::u16string word;     // when the window opens: the word the game draws
+    std::u16string word;     // when the window opens: the word the game draws...
+    size_t times = 1;        // ...repeated this many times (made only when the test runs)
 };
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
@@ -74,7 +75,8 @@ const BadInput kBadInputs[] = {
     {"overlong_utf8_is_windows_1252", Dictionary("\xC0\xAF\xE0\x80\xAF\n"), u"", u"À¯à€¯"},
     {"encoded_surrogate_is_windows_1252", Dictionary("\xED\xA0\x80\n"), u"", u"í\u00A0€"},
     {"four_byte_utf8_is_a_surrogate_pair", Dictionary("\xF0\x9F\x98\x80\n"), u"", u"\U0001F600"},
-    {"single_50_mb_line", Dictionary(std::string(50'000'000, 'Z')), u"", std::u16string(50'000'000, u'Z')},
+    {"single_50_mb_line", [](const ScratchDir& d) { d.Write("dico.txt", std::string(50'000'000, 'Z')); }, u"",
+     u"Z", 50'000'000},
 
     // Picture 03.png.
     {"picture_empty", Picture3([] { return Bytes{}; }), kNoPictures, u""},
@@ -134,7 +136,9 @@ TEST_P(BadInputTest, PlaysOrEndsWithTheRightBox) {
     EXPECT_EQ(HeadlessShutdownCount(), 1);
     if (c.message.empty()) {
         EXPECT_TRUE(HeadlessMessages().empty());
-        EXPECT_TRUE(ControlText(CTRL_STATUS) == TEXT_LOST_PREFIX + c.word)
+        std::u16string word;
+        for (size_t i = 0; i < c.times; ++i) word += c.word;
+        EXPECT_TRUE(ControlText(CTRL_STATUS) == TEXT_LOST_PREFIX + word)
             << "the status line does not show the one word of the dictionary";
     } else {
         ASSERT_EQ(HeadlessMessages().size(), 1u);
