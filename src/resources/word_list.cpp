@@ -200,8 +200,9 @@ static size_t ConsumeTerminator(WordListReader& reader, const uint8_t* data, siz
     return i;
 }
 
-// Carries on with a line held as bytes in reader.pending (it has a byte >= 0x80). Returns where
-// the next line starts, or `size` with the line still pending when no terminator comes.
+// Ends the line whose first byte >= 0x80 and what follows it wait in reader.pending; its ASCII
+// start is already in list.text. Returns where the next line starts, or `size` with the line
+// still pending when no terminator comes.
 static size_t ContinuePendingLine(WordList& list, WordListReader& reader, const uint8_t* data,
                                   size_t i, size_t size) {
     size_t j = FindTerminator(data, i, size);
@@ -229,28 +230,41 @@ void WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, s
         if (!reader.pending.empty()) return;
     }
     EnsureRoom(list.text, list.text.size + size);
-    uint64_t lineBegin = LastEnd(list);
-    size_t at = list.text.size;  // an unterminated ASCII line of an earlier read lies before
+    // The loop keeps the list's hot fields in locals and writes them back at the end.
+    char16_t* text = list.text.data;
+    uint32_t* ends = list.ends.data;
+    size_t at = list.text.size;  // after the ASCII start of a line left open by an earlier read
+    size_t count = list.ends.size;
+    uint64_t groupBase = list.groups.empty() ? 0 : list.groups.back().base;
     while (i < size) {
-        size_t n = WidenAscii(data + i, size - i, list.text.data + at);
+        size_t n = WidenAscii(data + i, size - i, text + at);
         i += n;
         at += n;
         if (i == size) break;
         if (data[i] >= 0x80) {
-            // Lines with other bytes are decoded whole; the part read so far was plain ASCII,
-            // so its units narrow back to its bytes.
-            reader.pending.assign(list.text.data + lineBegin, list.text.data + at);
-            list.text.size = lineBegin;
-            i = ContinuePendingLine(list, reader, data, i, size);
-            if (!reader.pending.empty()) return;
-            at = list.text.size;
-        } else {
-            PushEnd(list, at);
-            i = ConsumeTerminator(reader, data, i, size);
+            // The ASCII start of a line is the same in UTF-8 and in Windows-1252, so only the
+            // rest, from the first byte >= 0x80, needs choosing between the two.
+            size_t j = FindTerminator(data, i, size);
+            if (j == size) {
+                reader.pending.assign(data + i, data + size);
+                break;
+            }
+            at += DecodeLineTo(data + i, j - i, text + at);
+            i = j;
         }
-        lineBegin = at;
+        if ((count & kGroupMask) != 0 && at <= list.narrowLimit) {
+            ends[count++] = static_cast<uint32_t>(at - groupBase);
+        } else {
+            list.ends.size = count;
+            PushEndSlow(list, at);
+            ends = list.ends.data;
+            count = list.ends.size;
+            groupBase = list.groups.back().base;
+        }
+        i = ConsumeTerminator(reader, data, i, size);
     }
     list.text.size = at;
+    list.ends.size = count;
 }
 
 void WordListFinish(WordList& list, WordListReader& reader) {

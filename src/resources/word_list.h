@@ -47,11 +47,10 @@ size_t WordListSize(const WordList& list);
 std::u16string_view WordListEntry(const WordList& list, size_t index);
 
 // Splits the bytes of a dictionary file into lines (LF, CR LF or CR) and appends each line,
-// decoded, to `list`. The text of a line that is not yet terminated waits at the end of
-// list.text while it is plain ASCII, else as bytes in `pending`, until a later call or
-// WordListFinish ends it.
+// decoded, to `list`. A line not yet terminated waits for a later call or WordListFinish: its
+// ASCII start at the end of list.text, the rest from its first byte >= 0x80 in `pending`.
 struct WordListReader {
-    std::vector<uint8_t> pending;  // bytes of an unterminated line holding a byte >= 0x80
+    std::vector<uint8_t> pending;  // an unterminated line from its first byte >= 0x80 on
     bool lastWasCr = false;        // the previous chunk ended in CR: a leading LF belongs to it
 };
 void WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, size_t size);

@@ -148,6 +148,69 @@ TEST(WordListTest, LinesLongerThanOneReadBlock) {
               (std::vector<std::u16string>{u"A", std::u16string(big.size(), u'Z'), u"B"}));
 }
 
+// Inputs far larger than one read block, in the shapes that stress the reader: the last entry
+// is checked in place, without copying it.
+struct BigCase {
+    const char* name;
+    std::string bytes;
+    size_t count;
+    std::u16string last;
+};
+
+std::string Repeat(const std::string& piece, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST(WordListTest, BigInputShapes) {
+    const size_t mib = 1 << 20;
+    const BigCase cases[] = {
+        {"one_100_mb_line", std::string(100'000'000, 'Q') + "\r\n", 1,
+         std::u16string(100'000'000, u'Q')},
+        {"only_terminators", Repeat("\r\n\n\r", mib), 3 * mib, u""},
+        {"no_terminator_utf8_past_a_block",
+         std::string(mib + 5, 'A') + "\xC3\x89" + std::string(2 * mib, 'B'), 1,
+         std::u16string(mib + 5, u'A') + u"É" + std::u16string(2 * mib, u'B')},
+        // The line's last byte makes it Windows-1252: what came blocks earlier changes too.
+        {"no_terminator_cp1252_decided_at_the_end",
+         std::string(mib + 5, 'A') + "\xC3\x89" + std::string(2 * mib, 'B') + "\xE9", 1,
+         std::u16string(mib + 5, u'A') + u"Ã‰" + std::u16string(2 * mib, u'B') + u"é"},
+    };
+    for (const BigCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        dir.Write("dico.txt", c.bytes);
+        gGame = GameState{};
+        ASSERT_NE(LoadWordList(), 0);
+        ASSERT_EQ(WordListSize(gGame.words), c.count);
+        EXPECT_TRUE(WordListEntry(gGame.words, c.count - 1) == c.last);
+        EXPECT_TRUE(WordListEntry(gGame.words, 0) == (c.count == 1 ? c.last : u""));
+    }
+    gGame = GameState{};
+}
+
+// Ends are kept in 32 bits relative to a group of entries; a group whose text outgrows that
+// switches to 64-bit ends. A low limit shows the switch without gigabytes of text.
+TEST(WordListTest, GroupsWhoseTextOutgrowsTheirOffsets) {
+    WordList list;
+    list.maxRelativeEnd = 1000;
+    std::string bytes;
+    std::vector<std::u16string> expected;
+    for (size_t i = 0; i < 10000; ++i) {
+        size_t len = (i * 7919) % 23;  // empty entries too
+        std::string word(len, static_cast<char>('A' + i % 26));
+        bytes += word + "\n";
+        expected.emplace_back(word.begin(), word.end());
+    }
+    WordListReader reader;
+    WordListFeed(list, reader, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    WordListFinish(list, reader);
+    WordListAppend(list, u"FIN");
+    expected.push_back(u"FIN");
+    EXPECT_EQ(Entries(list), expected);
+}
+
 TEST(DrawRandomWordTest, SingleEntryIsAlwaysDrawn) {
     gGame = GameState{};
     WordListAppend(gGame.words, u"SEUL");
