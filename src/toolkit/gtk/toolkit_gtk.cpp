@@ -234,7 +234,10 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
     gtk_container_add(GTK_CONTAINER(s.window), s.fixed);
     g_signal_connect(s.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
     g_signal_connect(s.window, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
-    gtk_widget_show_all(s.window);
+    // The window itself maps at the first wait, when every control is in place: mapped at
+    // once, it was sometimes laid out for a moment a few pixels wider than its client area
+    // while the controls came in. No event is handled in between, so nothing else differs.
+    gtk_widget_show(s.fixed);
     return true;
 }
 
@@ -392,6 +395,7 @@ void TkEndDraw(int id) {
 TkEvent TkWaitEvent() {
     State& s = S();
     if (!s.window) return TkEvent{TkEventKind::Close, 0};
+    if (!gtk_widget_get_visible(s.window)) gtk_widget_show(s.window);
     while (s.events.empty()) gtk_main_iteration();
     TkEvent e = s.events.front();
     s.events.pop_front();

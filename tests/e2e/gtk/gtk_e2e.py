@@ -201,16 +201,16 @@ class Session:
             return None
 
     def close(self):
+        # Only groups whose leader is still ours: the number of one already reaped may have
+        # gone to another process.
         for p in reversed(self.procs):
-            try:
+            if p.poll() is None:
                 os.killpg(p.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
         for p in reversed(self.procs):
             try:
                 p.wait(timeout=5)
             except subprocess.TimeoutExpired:
-                os.killpg(p.pid, signal.SIGKILL)
+                os.killpg(p.pid, signal.SIGKILL)  # not reaped yet, so still ours
                 p.wait()
         shutil.rmtree(self.env["XDG_RUNTIME_DIR"], ignore_errors=True)
 
@@ -442,8 +442,7 @@ def case_keyboard(session, acc, closer):
             session.xdotool("key", "--clearmodifiers", n)
         time.sleep(0.5)
 
-    key("Tab")
-    wait_for(lambda: acc.focused() == "Nouvelle partie", "Tab puts the focus on Nouvelle partie")
+    wait_for(lambda: acc.focused() == "Nouvelle partie", "the focus starts on Nouvelle partie")
     key("Return", "KP_Enter", "Escape", "n", "alt+n", "F10")
     check(acc.text("status") == WELCOME and not acc.showing("mask") and
           acc.focused() == "Nouvelle partie",
