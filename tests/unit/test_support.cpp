@@ -116,10 +116,16 @@ TkColor StageColor(int k) {
     return TkColor{static_cast<uint8_t>(20 * k), static_cast<uint8_t>(200 - 10 * k), 90};
 }
 
+std::string StageFileName(int k) {
+    std::string name = "00.png";
+    name[1] = static_cast<char>('0' + k);
+    return name;
+}
+
 void WriteGameFiles(const ScratchDir& dir, const std::string& dictionary) {
     dir.Write("dico.txt", dictionary);
     for (int k = 1; k <= STAGE_COUNT; ++k)
-        dir.Write("0" + std::to_string(k) + ".png", SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
+        dir.Write(StageFileName(k), SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
 }
 
 void PrepareGame(const std::vector<std::u16string>& words) {

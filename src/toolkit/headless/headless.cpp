@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -28,10 +29,12 @@ struct State {
     std::set<int> failControls;
 };
 
-State& S() {
-    static State state;
+std::unique_ptr<State>& Current() {
+    static std::unique_ptr<State> state = std::make_unique<State>();
     return state;
 }
+
+State& S() { return *Current(); }
 
 HeadlessControl* Find(int id) {
     auto it = S().controls.find(id);
@@ -198,7 +201,7 @@ TkEvent TkWaitEvent() {
 
 bool TkDecodePlatformImage(const uint8_t*, size_t, TkBitmap&) { return false; }
 
-void HeadlessReset() { S() = State{}; }
+void HeadlessReset() { Current() = std::make_unique<State>(); }
 const HeadlessWindow& HeadlessMainWindow() { return S().window; }
 const HeadlessControl* HeadlessFind(int id) { return Find(id); }
 const std::vector<int>& HeadlessCreationOrder() { return S().order; }
