@@ -309,7 +309,16 @@ void TkSetText(int id, std::u16string_view text) {
 }
 
 void TkSetEnabled(int id, bool enabled) {
-    if (HWND h = Control(id)) EnableWindow(h, enabled ? TRUE : FALSE);
+    HWND h = Control(id);
+    if (!h) return;
+    bool hadFocus = GetFocus() == h;
+    EnableWindow(h, enabled ? TRUE : FALSE);
+    // Disabling the focused control leaves no focus at all, and then Tab does nothing; pass the
+    // focus on to the next control, as a dialog does.
+    if (!enabled && hadFocus) {
+        HWND next = GetNextDlgTabItem(S().window, h, FALSE);
+        SetFocus(next && next != h ? next : S().window);
+    }
 }
 
 void TkSetVisible(int id, bool visible) {

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# check_exe.sh: checks the built gribanol.exe itself: a 64-bit GUI program at most 1 MiB that
+# imports only Windows' own DLLs and carries the manifest, the nine-image icon and a version.
+# Usage: check_exe.sh GAME_EXE OBJDUMP
+set -uo pipefail
+exe=$1
+objdump=$2
+failures=0
+check() { # $1 = description, then the command
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+check "file says PE32+ GUI" grep -q 'PE32+ executable (GUI) x86-64' <<<"$(file -b "$exe")"
+size=$(stat -c %s "$exe")
+echo "size: $size bytes"
+check "at most 1 MiB" test "$size" -le 1048576
+
+"$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort >"$tmp/dlls"
+echo "imports: $(tr '\n' ' ' <"$tmp/dlls")"
+system='^(kernel32|user32|gdi32|comctl32|ole32|oleaut32|windowscodecs|msvcrt|advapi32|shell32|shlwapi|uxtheme)\.dll$'
+check "imports only Windows system DLLs" test -z "$(grep -Ev "$system" "$tmp/dlls")"
+check "imports something" test -s "$tmp/dlls"
+
+wrestool -x --raw --type=24 --name=1 "$exe" >"$tmp/manifest" 2>/dev/null
+check "manifest asks for Common Controls 6.0.0.0" \
+  grep -Eq 'name="Microsoft\.Windows\.Common-Controls"[[:space:]]+version="6\.0\.0\.0"' "$tmp/manifest"
+
+wrestool -x --type=group_icon "$exe" -o "$tmp/icon.ico" 2>/dev/null
+icotool -l "$tmp/icon.ico" 2>/dev/null | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2@\3/' \
+  | sort -u >"$tmp/images"
+printf '%s\n' 16x16@4 16x16@8 16x16@32 32x32@4 32x32@8 32x32@32 48x48@4 48x48@8 48x48@32 | sort >"$tmp/wanted"
+echo "icon images: $(tr '\n' ' ' <"$tmp/images")"
+check "one icon group with the nine images" cmp -s "$tmp/images" "$tmp/wanted"
+check "exactly one icon group" test "$(wrestool -l --type=group_icon "$exe" | wc -l)" -eq 1
+
+wrestool -x --raw --type=16 "$exe" 2>/dev/null | tr -d '\0' >"$tmp/version"
+check "version resource" grep -aq 'VS_VERSION_INFO' "$tmp/version"
+check "version resource names the product" grep -aq 'ProductName.*Gribanol' "$tmp/version"
+
+echo "$failures failed check(s)"
+[ "$failures" -eq 0 ]

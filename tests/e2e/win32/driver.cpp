@@ -1,0 +1,471 @@
+// driver.cpp: end-to-end scenarios of the real gribanol.exe, driven as a player would.
+//
+// Usage: gribanol_e2e_driver GAME_EXE SCREENSHOT_DIR SCENARIO
+// Each scenario starts the game in a fresh working directory with a one-word dictionary (so the
+// word is known), acts through real mouse and keyboard input, reads the window from outside and
+// exits 0 only when every check held.
+#include <cstdio>
+#include <map>
+
+#include "driver_support.h"
+
+namespace {
+
+constexpr wchar_t kCaption[] = L"TORVANEX - LE GRIBANOL ! v1";
+constexpr wchar_t kWelcome[] = L"Bienvenue sur le Gribanol X) !";
+constexpr wchar_t kChoose[] = L"Choisissez un lettre";
+constexpr wchar_t kNoDictionary[] =
+    L"Le Fichier du dictionnaire est manquant, le programme va se terminer";
+constexpr wchar_t kNoPictures[] =
+    L"Les images ne peuvent pas \u00eatre charg\u00e9es, le programme va se terminer";
+constexpr int kNew = 2, kStop = 3, kStatus = 4, kMask = 5, kGallows = 6;
+constexpr int kAreaX = 1, kAreaY = 114, kAreaW = 159, kAreaH = 128;
+
+constexpr Rgb kWhite{255, 255, 255}, kGreen{0, 255, 0}, kRed{255, 0, 0};
+// Stage picture k is one solid colour, none of them white, green or red.
+constexpr Rgb kStage[8] = {{0, 0, 0},      {200, 0, 100}, {0, 120, 200}, {250, 180, 0},
+                           {120, 60, 0},   {0, 160, 80},  {140, 0, 200}, {60, 60, 60}};
+
+std::wstring gExe, gShots, gScenario;
+
+void Shot(HWND window, const wchar_t* state) {
+    CHECK(SaveScreenshot(window, gShots + L"\\" + gScenario + L"-" + state + L".png"));
+}
+
+// The seven pictures: 02.png is smaller than the area and 07.png larger, to show that a picture
+// is put at the top-left, not scaled, and cut at the area's edges.
+void WritePictures(const std::wstring& dir, const std::map<int, std::vector<uint8_t>>& instead = {}) {
+    for (int k = 1; k <= 7; ++k) {
+        int w = k == 2 ? 100 : k == 7 ? 200 : kAreaW, h = k == 2 ? 50 : k == 7 ? 150 : kAreaH;
+        auto it = instead.find(k);
+        WriteBytes(dir + L"\\0" + std::to_wstring(k) + L".png",
+                   it != instead.end() ? it->second : SolidPng(w, h, kStage[k]));
+    }
+}
+
+void WriteDictionary(const std::wstring& dir, const char* words) {
+    std::string text(words);
+    WriteBytes(dir + L"\\dico.txt", std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+Rgb AreaPixel(const Game& g, int x, int y) { return PixelAt(g.window, kAreaX + x, kAreaY + y); }
+
+// Whether the drawing area shows colour `c` at its corners and centre.
+bool AreaIs(const Game& g, Rgb c) {
+    const int points[5][2] = {{0, 0}, {kAreaW - 1, 0}, {0, kAreaH - 1}, {kAreaW - 1, kAreaH - 1}, {79, 63}};
+    for (auto& p : points)
+        if (!(AreaPixel(g, p[0], p[1]) == c)) return false;
+    return true;
+}
+
+// The background of field 4, read beside its centred text.
+Rgb StatusBackground(const Game& g) { return PixelAt(g.window, 8, 103); }
+
+bool Enabled(const Game& g, int id) { return IsWindowEnabled(g.Control(id)) != FALSE; }
+bool Visible(const Game& g, int id) { return IsWindowVisible(g.Control(id)) != FALSE; }
+
+bool AllLettersEnabled(const Game& g) {
+    for (int c = 'A'; c <= 'Z'; ++c)
+        if (!Enabled(g, c)) return false;
+    return true;
+}
+
+// Starts the game in `dir` and waits for its main window.
+bool Launch(Game& g, const std::wstring& dir) {
+    if (!CHECK(g.Start(gExe, dir))) return false;
+    if (!CHECK(g.FindWindowOf())) return false;
+    SetForegroundWindow(g.window);
+    // The window is ready once the welcome text is on the status line.
+    return CHECK(WaitFor([&] { return TextOf(g.Control(kStatus)) == kWelcome; }));
+}
+
+// A game started in a fresh folder that holds the one-word dictionary ABBA and the pictures.
+struct Session {
+    Folder dir;
+    Game g;
+    bool ready;
+    explicit Session(const wchar_t* name, const std::map<int, std::vector<uint8_t>>& pictures = {})
+        : dir(name) {
+        WriteDictionary(dir.path, "ABBA\n");
+        WritePictures(dir.path, pictures);
+        ready = Launch(g, dir.path);
+    }
+};
+
+// Closes the window as its close box does and checks that the process ends with code 0.
+void CloseAndCheckExit(Game& g) {
+    PostMessageW(g.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    CHECK(g.Ended(10000));
+    CHECK(g.ExitCode() == 0);
+}
+
+void StartNewGame(Game& g) {
+    ClickAt(g.Control(kNew));
+    CHECK(WaitFor([&] { return Enabled(g, kStop) && Visible(g, kMask); }));
+}
+
+// Presses a letter and waits until its button is disabled, as every guess in a game does.
+void Guess(Game& g, wchar_t letter) {
+    ClickAt(g.Control(letter));
+    Check(WaitFor([&] { return !Enabled(g, letter); }), __LINE__,
+          std::string("letter ") + static_cast<char>(letter) + " is disabled after its guess");
+}
+
+// --- scenarios ---
+
+struct Expected {
+    int id;
+    const wchar_t* cls;
+    RECT rect;  // left, top, right, bottom in client pixels
+    const wchar_t* text;
+    bool enabled, visible;
+};
+
+void Layout() {
+    Session session(L"layout");
+    if (!session.ready) return;
+    Game& g = session.g;
+
+    wchar_t caption[128] = {};
+    GetWindowTextW(g.window, caption, 128);
+    CHECK_EQ_TEXT(std::wstring(caption), std::wstring(kCaption));
+    LONG style = GetWindowLongW(g.window, GWL_STYLE);
+    CHECK((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU));
+    CHECK(!(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)));
+    RECT client{};
+    GetClientRect(g.window, &client);
+    CHECK(client.right == 392 && client.bottom == 245);
+    RECT frame{};
+    GetWindowRect(g.window, &frame);
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    CHECK(std::abs(frame.left + frame.right - sw) <= 1 && std::abs(frame.top + frame.bottom - sh) <= 1);
+
+    std::vector<Expected> table = {
+        {kNew, L"Button", {1, 1, 301, 31}, L"Nouvelle partie", true, true},
+        {kStop, L"Button", {301, 1, 391, 31}, L"Stop", false, true},
+        {kStatus, L"Edit", {1, 93, 391, 113}, kWelcome, true, true},
+    };
+    std::vector<std::wstring> letters;
+    letters.reserve(26);  // the table points into it
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        int i = c - 'A', x = 30 * (i % 13), y = 31 + 31 * (i / 13);
+        letters.push_back(std::wstring(1, static_cast<wchar_t>(c)));
+        table.push_back({c, L"Button", {x, y, x + 30, y + 30}, letters.back().c_str(), true, true});
+    }
+    table.push_back({kGallows, L"Static", {1, 114, 160, 242}, L"", true, true});
+    table.push_back({kMask, L"Edit", {162, 160, 390, 200}, L"", true, false});
+
+    // Controls stand in the order they were created; the first child comes first.
+    HWND child = GetWindow(g.window, GW_CHILD);
+    for (const Expected& e : table) {
+        HWND h = g.Control(e.id);
+        std::string name = "control " + std::to_string(e.id);
+        if (!Check(h != nullptr, __LINE__, name + " exists")) continue;
+        Check(h == child, __LINE__, name + " comes next in creation order");
+        child = GetWindow(h, GW_HWNDNEXT);
+        Check(ClassOf(h) == e.cls, __LINE__, name + " is a " + Narrow(e.cls));
+        RECT r = ClientRectIn(g.window, h);
+        Check(r.left == e.rect.left && r.top == e.rect.top && r.right == e.rect.right &&
+                  r.bottom == e.rect.bottom,
+              __LINE__, name + " rectangle");
+        Check(TextOf(h) == e.text, __LINE__, name + " text \"" + Narrow(e.text) + "\"");
+        Check(Enabled(g, e.id) == e.enabled, __LINE__, name + " enabled state");
+        Check(Visible(g, e.id) == e.visible, __LINE__, name + " visibility");
+        LONG s = GetWindowLongW(h, GWL_STYLE);
+        if (std::wstring(e.cls) == L"Edit") {
+            const LONG field = ES_CENTER | ES_READONLY | ES_AUTOHSCROLL;
+            Check((s & field) == field && !(s & ES_MULTILINE), __LINE__, name + " field style");
+            Check((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, __LINE__, name + " sunken");
+        } else if (std::wstring(e.cls) == L"Button") {
+            Check((s & BS_TYPEMASK) == BS_PUSHBUTTON, __LINE__, name + " is a plain push button");
+        }
+    }
+    CHECK(child == nullptr);  // no control beyond the 31
+
+    CHECK(AreaIs(g, kWhite));
+    // The read-only field keeps the system's background until the game sets one.
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    CHECK_EQ_RGB(StatusBackground(g), (Rgb{GetRValue(face), GetGValue(face), GetBValue(face)}));
+    CHECK_EQ_RGB(PixelAt(g.window, 200, 240), kWhite);  // the window's own background
+    Shot(g.window, L"welcome");
+
+    // A letter before any game changes nothing and stays enabled.
+    ClickAt(g.Control('E'));
+    Sleep(300);
+    CHECK(Enabled(g, 'E') && !Enabled(g, kStop) && !Visible(g, kMask));
+    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(kWelcome));
+    CloseAndCheckExit(g);
+}
+
+void Won() {
+    Session session(L"won");
+    if (!session.ready) return;
+    Game& g = session.g;
+    StartNewGame(g);
+    CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"----"));
+    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(kChoose));
+    CHECK_EQ_RGB(StatusBackground(g), kWhite);
+    CHECK(!Enabled(g, kNew));
+    CHECK(AreaIs(g, kWhite));
+
+    Guess(g, 'Z');  // wrong: picture 1
+    CHECK(WaitFor([&] { return AreaIs(g, kStage[1]); }));
+    Guess(g, 'B');
+    CHECK(WaitFor([&] { return TextOf(g.Control(kMask)) == L"-BB-"; }));
+    Shot(g.window, L"in-progress");
+    CHECK(!Enabled(g, 'Z') && !Enabled(g, 'B') && Enabled(g, 'A'));
+
+    ClickAt(g.Control('A'));  // completes the word: the game ends and every letter comes back
+    CHECK(WaitFor([&] { return Enabled(g, kNew); }));
+    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(L"BRAVO ! mot : ABBA"));
+    CHECK(WaitFor([&] { return StatusBackground(g) == kGreen; }));
+    CHECK_EQ_RGB(StatusBackground(g), kGreen);
+    CHECK(!Visible(g, kMask) && !Enabled(g, kStop) && AllLettersEnabled(g));
+    CHECK(AreaIs(g, kStage[1]));  // the last picture stays after a win
+    Shot(g.window, L"won");
+
+    // After the game, letters do nothing until a new game starts.
+    ClickAt(g.Control('C'));
+    Sleep(300);
+    CHECK(Enabled(g, 'C'));
+    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(L"BRAVO ! mot : ABBA"));
+    CloseAndCheckExit(g);
+}
+
+// Seven wrong guesses, checking each stage picture on screen, then a new game.
+void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
+    StartNewGame(g);
+    const wchar_t wrong[] = L"CDEFGHI";
+    for (int k = 1; k <= 7; ++k) {
+        if (k < 7)
+            Guess(g, wrong[k - 1]);
+        else
+            ClickAt(g.Control(wrong[k - 1]));  // the loss gives every letter back at once
+        if (k == 2) {
+            // The 100 by 50 picture covers only the top-left corner of picture 1.
+            CHECK(WaitFor([&] { return AreaPixel(g, 99, 49) == stage[2]; }));
+            CHECK_EQ_RGB(AreaPixel(g, 0, 0), stage[2]);
+            CHECK_EQ_RGB(AreaPixel(g, 100, 49), stage[1]);
+            CHECK_EQ_RGB(AreaPixel(g, 99, 50), stage[1]);
+            CHECK_EQ_RGB(AreaPixel(g, kAreaW - 1, kAreaH - 1), stage[1]);
+        } else {
+            Check(WaitFor([&] { return AreaIs(g, stage[k]); }), __LINE__,
+                  "stage " + std::to_string(k) + " shows " + Describe(stage[k]) + " (got " +
+                      Describe(AreaPixel(g, 79, 63)) + ")");
+        }
+        if (k == 3 && shots) Shot(g.window, L"in-progress");
+    }
+    CHECK(WaitFor([&] { return Enabled(g, kNew); }));
+    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(L"PERDU ! mot : ABBA"));
+    CHECK(WaitFor([&] { return StatusBackground(g) == kRed; }));
+    CHECK_EQ_RGB(StatusBackground(g), kRed);
+    CHECK(!Visible(g, kMask) && !Enabled(g, kStop) && AllLettersEnabled(g));
+    // The larger picture 7 is cut at the area's edge: the window beside it stays white.
+    CHECK_EQ_RGB(PixelAt(g.window, kAreaX + kAreaW, kAreaY + 10), kWhite);
+    CHECK_EQ_RGB(PixelAt(g.window, kAreaX + 10, kAreaY + kAreaH + 1), kWhite);
+    if (shots) Shot(g.window, L"lost");
+
+    // A new game after a loss: white again, and the next wrong guess shows picture 1.
+    StartNewGame(g);
+    CHECK(WaitFor([&] { return AreaIs(g, kWhite) && StatusBackground(g) == kWhite; }));
+    Guess(g, 'Q');
+    CHECK(WaitFor([&] { return AreaIs(g, stage[1]); }));
+}
+
+void Lost() {
+    Session session(L"lost");
+    if (!session.ready) return;
+    Game& g = session.g;
+    PlayToLoss(g, kStage, true);
+    CloseAndCheckExit(g);
+}
+
+// Windows' own picture formats under a picture's name load through the system's decoder.
+void PlatformPictures() {
+    Rgb stage[8];
+    std::copy(std::begin(kStage), std::end(kStage), stage);
+    stage[5] = Rgb{10, 20, 230};
+    stage[6] = Rgb{230, 120, 160};
+    Session session(L"platform-pictures",
+                    {{5, SolidBmp(kAreaW, kAreaH, stage[5])}, {6, SolidIco(kAreaW, kAreaH, stage[6])}});
+    if (!session.ready) return;
+    PlayToLoss(session.g, stage, false);
+    CloseAndCheckExit(session.g);
+}
+
+void Stop() {
+    Session session(L"stop");
+    if (!session.ready) return;
+    Game& g = session.g;
+    StartNewGame(g);
+    for (wchar_t c : std::wstring(L"XYC")) Guess(g, c);
+    CHECK(WaitFor([&] { return AreaIs(g, kStage[3]); }));
+    ClickAt(g.Control(kStop));
+    CHECK(WaitFor([&] { return Enabled(g, kNew); }));
+    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(kWelcome));
+    CHECK(WaitFor([&] { return AreaIs(g, kWhite); }));
+    CHECK_EQ_RGB(StatusBackground(g), kWhite);
+    CHECK(!Visible(g, kMask) && !Enabled(g, kStop) && AllLettersEnabled(g));
+    Shot(g.window, L"stopped");
+    CloseAndCheckExit(g);
+}
+
+// A missing file: one "Erreur" box with the right text, no window, exit code 0.
+void ExpectBoxOnly(const std::wstring& dir, const wchar_t* text) {
+    Game g;
+    if (!CHECK(g.Start(gExe, dir))) return;
+    HWND box = g.FindMessageBox(20000);
+    if (!CHECK(box != nullptr)) return;
+    wchar_t title[64] = {};
+    GetWindowTextW(box, title, 64);
+    CHECK_EQ_TEXT(std::wstring(title), std::wstring(L"Erreur"));
+    CHECK_EQ_TEXT(TextOf(GetDlgItem(box, 0xFFFF)), std::wstring(text));
+    CHECK(GetDlgItem(box, 1) != nullptr && GetDlgItem(box, 2) == nullptr);  // OK only
+    CHECK(GetWindow(box, GW_OWNER) == nullptr);
+    CHECK(!g.FindWindowOf(0));
+    Shot(box, L"box");
+    ClickAt(GetDlgItem(box, 1));
+    CHECK(g.Ended(10000));
+    CHECK(g.ExitCode() == 0);
+}
+
+void MissingDictionary() {
+    Folder dir(L"missing-dictionary");  // neither the dictionary nor the pictures
+    ExpectBoxOnly(dir.path, kNoDictionary);
+}
+
+void MissingPicture() {
+    Folder dir(L"missing-picture");
+    WriteDictionary(dir.path, "ABBA\n");
+    WritePictures(dir.path);
+    DeleteFileW((dir.path + L"\\04.png").c_str());
+    ExpectBoxOnly(dir.path, kNoPictures);
+}
+
+// The files come from the working directory, not from the .exe's folder: a copy of the game
+// sits beside another dictionary (and no pictures) and is started from elsewhere.
+void OtherDirectory() {
+    Folder dir(L"other-directory");
+    std::wstring bin = dir.Sub(L"bin"), play = dir.Sub(L"play");
+    std::wstring exe = bin + L"\\gribanol.exe";
+    CHECK(CopyFileW(gExe.c_str(), exe.c_str(), FALSE));
+    WriteDictionary(bin, "ABCDEFGH\n");
+    WriteDictionary(play, "OUI\n");
+    WritePictures(play);
+    gExe = exe;
+    Game g;
+    if (!Launch(g, play)) return;
+    StartNewGame(g);
+    CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"---"));
+    Guess(g, 'U');
+    CHECK(WaitFor([&] { return TextOf(g.Control(kMask)) == L"-U-"; }));
+    CloseAndCheckExit(g);
+}
+
+// Tab and Shift+Tab move the focus, Space presses; Enter, Escape, letters and arrows do nothing.
+// After keys that must do nothing, a Tab whose effect is awaited proves they were handled.
+void Keys() {
+    Session session(L"keys");
+    if (!session.ready) return;
+    Game& g = session.g;
+    auto focusIs = [&](int id) {
+        if (WaitFor([&] { return FocusOf(g.window) == g.Control(id); })) return true;
+        HWND f = FocusOf(g.window);
+        std::printf("focus is on control %d (%s), not %d; foreground %s\n", f ? GetDlgCtrlID(f) : -1,
+                    Narrow(ClassOf(f)).c_str(), id,
+                    GetForegroundWindow() == g.window ? "is the game" : "is elsewhere");
+        return false;
+    };
+    auto idle = [&] {
+        return !Enabled(g, kStop) && Enabled(g, kNew) && !Visible(g, kMask) && AllLettersEnabled(g) &&
+               TextOf(g.Control(kStatus)) == kWelcome;
+    };
+
+    ClickAt(g.Control(kStatus));  // a read-only field takes the focus and nothing else happens
+    CHECK(focusIs(kStatus));
+    PressKey(VK_TAB, true);
+    CHECK(focusIs(kNew));  // Shift+Tab skips the disabled Stop button
+    const WORD inert[] = {VK_RETURN, VK_ESCAPE, 'A', 'E', VK_RIGHT, VK_DOWN, VK_F1};
+    for (WORD k : inert) PressKey(k);
+    PressKey(VK_TAB);
+    CHECK(focusIs(kStatus));
+    CHECK(idle());  // Enter on the focused "Nouvelle partie" and Escape (IDCANCEL = 2) did nothing
+
+    PressKey(VK_TAB, true);
+    CHECK(focusIs(kNew));
+    PressKey(VK_SPACE);
+    CHECK(WaitFor([&] { return Enabled(g, kStop) && TextOf(g.Control(kMask)) == L"----"; }));
+    // The focus leaves the button that the game disabled, for the next control that can take
+    // it at that moment: Stop is enabled only after "Nouvelle partie" is disabled.
+    CHECK(focusIs(kStatus));
+    PressKey(VK_TAB, true);
+    CHECK(focusIs(kStop));
+    for (WORD k : inert) PressKey(k);  // Enter on the focused Stop must not stop the game
+    PressKey(VK_TAB);
+    CHECK(focusIs(kStatus));
+    CHECK(Enabled(g, kStop) && AllLettersEnabled(g));
+    CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"----"));
+    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(kChoose));
+
+    PressKey(VK_TAB);
+    CHECK(focusIs('A'));
+    PressKey(VK_SPACE);
+    CHECK(WaitFor([&] { return TextOf(g.Control(kMask)) == L"A--A"; }));
+    CHECK(!Enabled(g, 'A'));
+    CHECK(focusIs('B'));
+    CloseAndCheckExit(g);
+}
+
+// An accessibility tool presses buttons with BM_CLICK, a sent message: the game acts at once,
+// without any other input to wake it, and a disabled button still does nothing.
+void AccessibilityClick() {
+    Session session(L"bm-click");
+    if (!session.ready) return;
+    Game& g = session.g;
+    auto click = [&](int id) {
+        DWORD_PTR r = 0;
+        SendMessageTimeoutW(g.Control(id), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
+    };
+    click(kStop);  // disabled: nothing
+    Sleep(300);
+    CHECK(!Enabled(g, kStop) && !Visible(g, kMask));
+    click(kNew);
+    CHECK(WaitFor([&] { return Enabled(g, kStop) && TextOf(g.Control(kMask)) == L"----"; }, 2000));
+    click(kNew);  // disabled during a game: must not start another
+    click('B');
+    CHECK(WaitFor([&] { return TextOf(g.Control(kMask)) == L"-BB-"; }, 2000));
+    click('B');  // already tried, disabled: no wrong guess
+    Sleep(300);
+    CHECK(AreaIs(g, kWhite));
+    CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"-BB-"));
+    CloseAndCheckExit(g);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::map<std::wstring, void (*)()> scenarios = {
+        {L"layout", Layout},
+        {L"won", Won},
+        {L"lost", Lost},
+        {L"stop", Stop},
+        {L"missing-dictionary", MissingDictionary},
+        {L"missing-picture", MissingPicture},
+        {L"platform-pictures", PlatformPictures},
+        {L"other-directory", OtherDirectory},
+        {L"keys", Keys},
+        {L"bm-click", AccessibilityClick},
+    };
+    auto it = argc == 4 ? scenarios.find(argv[3]) : scenarios.end();
+    if (it == scenarios.end()) {
+        std::printf("usage: gribanol_e2e_driver GAME_EXE SCREENSHOT_DIR SCENARIO\n");
+        return 2;
+    }
+    gExe = WindowsPath(argv[1]);
+    gShots = WindowsPath(argv[2]);
+    gScenario = argv[3];
+    CreateDirectoryW(gShots.c_str(), nullptr);
+    it->second();
+    std::printf("%s: %d failed check(s)\n", Narrow(gScenario).c_str(), gFailures);
+    return gFailures == 0 ? 0 : 1;
+}

@@ -1,0 +1,337 @@
+// driver_support.cpp: the Win32 calls that drive the game from the test's own process.
+#include "driver_support.h"
+
+#include <png.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+int gFailures = 0;
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::string Describe(Rgb c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+bool Check(bool ok, int line, const std::string& what) {
+    if (!ok) {
+        ++gFailures;
+        std::printf("FAILED line %d: %s\n", line, what.c_str());
+        std::fflush(stdout);
+    }
+    return ok;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// --- fixture files ---
+
+Folder::Folder(const std::wstring& name) {
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    path = std::wstring(temp) + L"gribanol-e2e-" + name + L"-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(path.c_str(), nullptr);
+}
+
+static void RemoveTree(const std::wstring& dir) {
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring full = dir + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(full);
+            else
+                DeleteFileW(full.c_str());
+        } while (FindNextFileW(h, &found));
+        FindClose(h);
+    }
+    RemoveDirectoryW(dir.c_str());
+}
+
+Folder::~Folder() { RemoveTree(path); }
+
+std::wstring Folder::Sub(const std::wstring& name) const {
+    std::wstring sub = path + L"\\" + name;
+    CreateDirectoryW(sub.c_str(), nullptr);
+    return sub;
+}
+
+void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    bool ok = h != INVALID_HANDLE_VALUE &&
+              WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    Check(ok, __LINE__, "writing " + Narrow(path));
+}
+
+static void AppendPng(png_structp png, png_bytep data, size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+static void NoFlush(png_structp) {}
+
+// RGB rows, three bytes a pixel, top to bottom.
+static std::vector<uint8_t> EncodeRgbPng(int width, int height, const std::vector<uint8_t>& rgb) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendPng, NoFlush);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(&rgb[static_cast<size_t>(y) * width * 3]));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::vector<uint8_t> SolidPng(int width, int height, Rgb c) {
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < width * height; ++i) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    return EncodeRgbPng(width, height, rgb);
+}
+
+static void Put16(std::vector<uint8_t>& v, uint32_t x) { v.insert(v.end(), {uint8_t(x), uint8_t(x >> 8)}); }
+static void Put32(std::vector<uint8_t>& v, uint32_t x) {
+    Put16(v, x & 0xFFFF);
+    Put16(v, x >> 16);
+}
+
+// A BITMAPINFOHEADER for a bottom-up picture; `rows` is the height it declares.
+static void PutInfoHeader(std::vector<uint8_t>& v, int width, int rows, int bits, uint32_t imageSize) {
+    Put32(v, 40);
+    Put32(v, static_cast<uint32_t>(width));
+    Put32(v, static_cast<uint32_t>(rows));
+    Put16(v, 1);
+    Put16(v, static_cast<uint32_t>(bits));
+    Put32(v, 0);  // BI_RGB
+    Put32(v, imageSize);
+    for (int i = 0; i < 4; ++i) Put32(v, 0);
+}
+
+std::vector<uint8_t> SolidBmp(int width, int height, Rgb c) {
+    int stride = (width * 3 + 3) & ~3;
+    uint32_t imageSize = static_cast<uint32_t>(stride * height);
+    std::vector<uint8_t> v = {'B', 'M'};
+    Put32(v, 14 + 40 + imageSize);
+    Put32(v, 0);
+    Put32(v, 14 + 40);
+    PutInfoHeader(v, width, height, 24, imageSize);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) v.insert(v.end(), {c.b, c.g, c.r});
+        v.resize(v.size() + (stride - width * 3), 0);
+    }
+    return v;
+}
+
+std::vector<uint8_t> SolidIco(int width, int height, Rgb c) {
+    int maskStride = ((width + 31) / 32) * 4;
+    uint32_t imageSize = static_cast<uint32_t>(width * height * 4 + maskStride * height);
+    std::vector<uint8_t> v;
+    Put16(v, 0);
+    Put16(v, 1);  // an icon
+    Put16(v, 1);  // one image
+    v.insert(v.end(), {uint8_t(width), uint8_t(height), 0, 0});
+    Put16(v, 1);
+    Put16(v, 32);
+    Put32(v, 40 + imageSize);
+    Put32(v, 6 + 16);
+    PutInfoHeader(v, width, height * 2, 32, imageSize);  // colour rows, then the mask rows
+    for (int i = 0; i < width * height; ++i) v.insert(v.end(), {c.b, c.g, c.r, 255});
+    v.resize(v.size() + maskStride * height, 0);  // all opaque
+    return v;
+}
+
+std::wstring WindowsPath(const std::wstring& path) {
+    if (path.empty() || path[0] != L'/') return path;
+    std::wstring out = L"Z:" + path;
+    for (wchar_t& ch : out)
+        if (ch == L'/') ch = L'\\';
+    return out;
+}
+
+// --- the game's process and windows ---
+
+bool Game::Start(const std::wstring& exe, const std::wstring& workingDirectory) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    return CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          workingDirectory.c_str(), &si, &process) != FALSE;
+}
+
+struct Search {
+    DWORD pid;
+    const wchar_t* cls;  // nullptr: any class but #32770
+    HWND found;
+};
+
+static BOOL CALLBACK FindTopLevel(HWND h, LPARAM param) {
+    auto* s = reinterpret_cast<Search*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid != s->pid || !IsWindowVisible(h)) return TRUE;
+    std::wstring cls = ClassOf(h);
+    if (s->cls ? cls == s->cls : cls != L"#32770") {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static HWND TopLevelOf(DWORD pid, const wchar_t* cls) {
+    Search s{pid, cls, nullptr};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+bool Game::FindWindowOf(int ms) {
+    return WaitFor([&] { return (window = TopLevelOf(process.dwProcessId, nullptr)) != nullptr; }, ms);
+}
+
+HWND Game::FindMessageBox(int ms) {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = TopLevelOf(process.dwProcessId, L"#32770")) != nullptr; }, ms);
+    return box;
+}
+
+bool Game::Ended(int ms) { return WaitForSingleObject(process.hProcess, ms) == WAIT_OBJECT_0; }
+
+DWORD Game::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process.hProcess, &code);
+    return code;
+}
+
+Game::~Game() {
+    if (!process.hProcess) return;
+    if (!Ended(0)) TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+std::wstring ClassOf(HWND h) {
+    wchar_t name[256] = {};
+    GetClassNameW(h, name, 256);
+    return name;
+}
+
+std::wstring TextOf(HWND h) {
+    wchar_t buffer[1024] = {};
+    DWORD_PTR got = 0;
+    if (!h || !SendMessageTimeoutW(h, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer),
+                                   SMTO_ABORTIFHUNG, 5000, &got))
+        return L"<no text>";
+    return std::wstring(buffer, got);
+}
+
+RECT ClientRectIn(HWND parent, HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+void ClickAt(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    // Two presses in a row on one spot must not merge into a double click.
+    Sleep(GetDoubleClickTime() / 4 + 20);
+}
+
+void PressKey(WORD vk, bool shift) {
+    std::vector<INPUT> in;
+    auto key = [&](WORD code, bool up) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = code;
+        i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        in.push_back(i);
+    };
+    if (shift) key(VK_SHIFT, false);
+    key(vk, false);
+    key(vk, true);
+    if (shift) key(VK_SHIFT, true);
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    Sleep(30);
+}
+
+Rgb PixelAt(HWND window, int x, int y) {
+    HDC dc = GetDC(window);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    if (c == CLR_INVALID) {
+        POINT p{x, y};
+        ClientToScreen(window, &p);
+        HDC screen = GetDC(nullptr);
+        c = GetPixel(screen, p.x, p.y);
+        ReleaseDC(nullptr, screen);
+    }
+    return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
+bool SaveScreenshot(HWND window, const std::wstring& path) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    std::vector<uint8_t> rgb;
+    const uint8_t* p = static_cast<const uint8_t*>(bits);
+    for (int i = 0; i < w * h; ++i, p += 4) rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    WriteBytes(path, EncodeRgbPng(w, h, rgb));
+    return true;
+}
