@@ -27,10 +27,12 @@ std::u16string TkWorkingDirectory() {
 }
 
 int TkOpenFile(const std::u16string& path) {
-    int fd = open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK so that a FIFO under the name cannot block the opening; only a regular file
+    // is read, never a FIFO, a device such as /dev/zero or a directory.
+    int fd = open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return -1;
     }
@@ -47,7 +49,7 @@ long long TkReadFile(int handle, void* buffer, size_t size) {
 
 long long TkFileSize(int handle) {
     struct stat st;
-    if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (fstat(handle, &st) != 0) return -1;
     return st.st_size;
 }
 

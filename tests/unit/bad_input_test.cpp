@@ -2,6 +2,7 @@
 // start-up: each either plays as described or ends in the right "Erreur" box, never worse.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "../../fuzz/png_craft.h"
@@ -14,6 +15,7 @@
 
 #if defined(__unix__)
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +71,27 @@ const BadInput kBadInputs[] = {
          std::filesystem::create_directory(d.path / "dico.txt");
      },
      kNoDictionary, u""},
+#if defined(__unix__)
+    // Only a regular file is read: a FIFO would block the start, a device never ends.
+    {"dictionary_is_a_fifo",
+     [](const ScratchDir& d) {
+         std::filesystem::remove(d.path / "dico.txt");
+         mkfifo((d.path / "dico.txt").c_str(), 0600);
+     },
+     kNoDictionary, u""},
+    {"dictionary_links_to_a_device",
+     [](const ScratchDir& d) {
+         std::filesystem::remove(d.path / "dico.txt");
+         std::filesystem::create_symlink("/dev/zero", d.path / "dico.txt");
+     },
+     kNoDictionary, u""},
+    {"picture_is_a_fifo",
+     [](const ScratchDir& d) {
+         std::filesystem::remove(d.path / "03.png");
+         mkfifo((d.path / "03.png").c_str(), 0600);
+     },
+     kNoPictures, u""},
+#endif
     {"nul_bytes_are_characters", Dictionary(std::string("\0A\0B\0\n", 6)), u"", std::u16string(u"\0A\0B\0", 5)},
     {"lone_cr_at_the_end", Dictionary("CHAT\r"), u"", u"CHAT"},
     {"invalid_utf8_is_windows_1252", Dictionary("\xE9t\xE9\x80\r\n"), u"", u"été€"},
@@ -112,8 +135,10 @@ const BadInput kBadInputs[] = {
     // A 1 by 1 Windows bitmap: the headless toolkit has no decoder of its own, so it fails.
     {"picture_is_a_bitmap",
      Picture3([] {
-         Bytes bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
-         bmp.resize(58, 0);
+         const uint8_t header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40,
+                                   0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24, 0};
+         Bytes bmp(58, 0);
+         std::memcpy(bmp.data(), header, sizeof header);
          bmp[54 + 2] = 255;  // one red pixel
          return bmp;
      }),
