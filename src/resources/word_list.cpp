@@ -7,7 +7,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <new>
 #include <thread>
 #include <utility>
 
@@ -20,20 +19,13 @@
 #include "toolkit/utf.h"
 
 template <typename T>
-RawArray<T>::RawArray(const RawArray& other) {
-    Reserve(other.size);
-    if (other.size) std::memcpy(data, other.data, other.size * sizeof(T));
-    size = other.size;
-}
-
-template <typename T>
 RawArray<T>::RawArray(RawArray&& other) noexcept
     : data(std::exchange(other.data, nullptr)),
       size(std::exchange(other.size, 0)),
       capacity(std::exchange(other.capacity, 0)) {}
 
 template <typename T>
-RawArray<T>& RawArray<T>::operator=(RawArray other) noexcept {
+RawArray<T>& RawArray<T>::operator=(RawArray&& other) noexcept {
     std::swap(data, other.data);
     std::swap(size, other.size);
     std::swap(capacity, other.capacity);
@@ -46,15 +38,16 @@ RawArray<T>::~RawArray() {
 }
 
 template <typename T>
-void RawArray<T>::Reserve(size_t count) {
-    if (count <= capacity) return;
-    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+bool RawArray<T>::Reserve(size_t count) {
+    if (count <= capacity) return true;
+    if (count > SIZE_MAX / sizeof(T)) return false;
     // Large blocks are mapped pages: the C library grows them by remapping, not copying, and
     // the system supplies each page only when it is first written.
     void* grown = std::realloc(data, count * sizeof(T));
-    if (!grown) throw std::bad_alloc();
+    if (!grown) return false;
     data = static_cast<T*>(grown);
     capacity = count;
+    return true;
 }
 
 template struct RawArray<char16_t>;
@@ -62,8 +55,8 @@ template struct RawArray<uint32_t>;
 
 // Room for `count` values, growing geometrically so that appends stay amortised O(1).
 template <typename T>
-static void EnsureRoom(RawArray<T>& array, size_t count) {
-    if (count > array.capacity) array.Reserve(std::max(count, array.capacity * 2));
+static bool EnsureRoom(RawArray<T>& array, size_t count) {
+    return count <= array.capacity || array.Reserve(std::max(count, array.capacity * 2));
 }
 
 static constexpr size_t kGroupMask = (size_t{1} << WordList::kGroupShift) - 1;
@@ -79,9 +72,9 @@ static uint64_t LastEnd(const WordList& list) {
 }
 
 // The first entry of a group, or an end that 32 bits relative to the group cannot hold.
+// Requires room in list.ends.
 static void PushEndSlow(WordList& list, uint64_t end) {
     size_t index = list.ends.size;
-    EnsureRoom(list.ends, index + 1);
     if ((index & kGroupMask) == 0) {
         uint64_t base = LastEnd(list);
         list.groups.push_back(WordGroup{base, WordList::kNarrow});
@@ -115,13 +108,15 @@ static inline void PushEnd(WordList& list, uint64_t end) {
     }
 }
 
-void WordListAppend(WordList& list, std::u16string_view entry) {
-    EnsureRoom(list.text, list.text.size + entry.size());
+bool WordListAppend(WordList& list, std::u16string_view entry) {
+    if (!EnsureRoom(list.text, list.text.size + entry.size()) ||
+        !EnsureRoom(list.ends, list.ends.size + 1))
+        return false;
     if (!entry.empty())
         std::memcpy(list.text.data + list.text.size, entry.data(), entry.size() * sizeof(char16_t));
     list.text.size += entry.size();
-    EnsureRoom(list.ends, list.ends.size + 1);
     PushEnd(list, list.text.size);
+    return true;
 }
 
 size_t WordListSize(const WordList& list) { return list.ends.size; }
@@ -201,14 +196,14 @@ static size_t ConsumeTerminator(WordListReader& reader, const uint8_t* data, siz
 }
 
 // Ends the line whose first byte >= 0x80 and what follows it wait in reader.pending; its ASCII
-// start is already in list.text. Returns where the next line starts, or `size` with the line
-// still pending when no terminator comes.
+// start is already in list.text. Returns where the next line starts, `size` with the line
+// still pending when no terminator comes, or SIZE_MAX when memory runs out.
 static size_t ContinuePendingLine(WordList& list, WordListReader& reader, const uint8_t* data,
                                   size_t i, size_t size) {
     size_t j = FindTerminator(data, i, size);
     reader.pending.insert(reader.pending.end(), data + i, data + j);
     if (j == size) return size;
-    EnsureRoom(list.text, list.text.size + reader.pending.size());
+    if (!EnsureRoom(list.text, list.text.size + reader.pending.size())) return SIZE_MAX;
     list.text.size +=
         DecodeLineTo(reader.pending.data(), reader.pending.size(), list.text.data + list.text.size);
     PushEnd(list, list.text.size);
@@ -216,20 +211,21 @@ static size_t ContinuePendingLine(WordList& list, WordListReader& reader, const 
     return ConsumeTerminator(reader, data, j, size);
 }
 
-void WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, size_t size) {
-    if (size == 0) return;
+bool WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, size_t size) {
+    if (size == 0) return true;
     size_t i = 0;
     if (reader.lastWasCr) {
         reader.lastWasCr = false;
         if (data[0] == '\n') i = 1;  // the LF of a CR LF split between two reads
     }
     // Each byte ends at most one line, and no line has more UTF-16 units than bytes.
-    EnsureRoom(list.ends, list.ends.size + size + 1);
+    if (!EnsureRoom(list.ends, list.ends.size + size + 1)) return false;
     if (!reader.pending.empty()) {
         i = ContinuePendingLine(list, reader, data, i, size);
-        if (!reader.pending.empty()) return;
+        if (i == SIZE_MAX) return false;
+        if (!reader.pending.empty()) return true;
     }
-    EnsureRoom(list.text, list.text.size + size);
+    if (!EnsureRoom(list.text, list.text.size + size)) return false;
     // The loop keeps the list's hot fields in locals and writes them back at the end.
     char16_t* text = list.text.data;
     uint32_t* ends = list.ends.data;
@@ -265,52 +261,57 @@ void WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, s
     }
     list.text.size = at;
     list.ends.size = count;
+    return true;
 }
 
-void WordListFinish(WordList& list, WordListReader& reader) {
-    // A last line that ends at the end of the file, without a terminator.
-    if (!reader.pending.empty()) {
-        EnsureRoom(list.text, list.text.size + reader.pending.size());
-        list.text.size += DecodeLineTo(reader.pending.data(), reader.pending.size(),
-                                       list.text.data + list.text.size);
-        reader.pending.clear();
-        EnsureRoom(list.ends, list.ends.size + 1);
-        PushEnd(list, list.text.size);
-    } else if (list.text.size > LastEnd(list)) {
-        EnsureRoom(list.ends, list.ends.size + 1);
-        PushEnd(list, list.text.size);
-    }
+bool WordListFinish(WordList& list, WordListReader& reader) {
     reader.lastWasCr = false;
+    // A last line that ends at the end of the file, without a terminator.
+    bool open = !reader.pending.empty() || list.text.size > LastEnd(list);
+    if (!open) return true;
+    if (!EnsureRoom(list.text, list.text.size + reader.pending.size()) ||
+        !EnsureRoom(list.ends, list.ends.size + 1))
+        return false;
+    list.text.size += DecodeLineTo(reader.pending.data(), reader.pending.size(),
+                                   list.text.data + list.text.size);
+    reader.pending.clear();
+    PushEnd(list, list.text.size);
+    return true;
 }
 
-int LoadWordList() {
-    int file = TkOpenFile(gGame.resourceDir + u"dico.txt");
-    if (file < 0) return 0;
+// Reads the open file to its end into gGame.words; false on a read error, or when the
+// dictionary does not fit in memory.
+static bool ReadDictionary(int file) {
     long long fileSize = TkFileSize(file);
     size_t blockSize = 1 << 20;
     if (fileSize >= 0) {
         // The whole text fits in as many units as the file has bytes, so it never moves; the
         // ends start with room for lines of four bytes on average.
-        gGame.words.text.Reserve(static_cast<size_t>(fileSize));
-        gGame.words.ends.Reserve(static_cast<size_t>(fileSize) / 4 + 16);
+        if (!gGame.words.text.Reserve(static_cast<size_t>(fileSize)) ||
+            !gGame.words.ends.Reserve(static_cast<size_t>(fileSize) / 4 + 16))
+            return false;
         blockSize = std::min<size_t>(blockSize, static_cast<size_t>(fileSize) + 1);
     }
     std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize]);
     WordListReader reader;
     for (;;) {
         long long got = TkReadFile(file, block.get(), blockSize);
-        if (got < 0) {
-            // A read error part-way: report the dictionary as unreadable rather than play on
-            // with half of it.
-            TkCloseFile(file);
-            gGame.words = WordList{};
-            return 0;
-        }
-        if (got == 0) break;
-        WordListFeed(gGame.words, reader, block.get(), static_cast<size_t>(got));
+        if (got < 0) return false;
+        if (got == 0) return WordListFinish(gGame.words, reader);
+        if (!WordListFeed(gGame.words, reader, block.get(), static_cast<size_t>(got))) return false;
     }
-    WordListFinish(gGame.words, reader);
+}
+
+int LoadWordList() {
+    int file = TkOpenFile(gGame.resourceDir + u"dico.txt");
+    if (file < 0) return 0;
+    bool ok = ReadDictionary(file);
     TkCloseFile(file);
+    if (!ok) {
+        // Report the dictionary as unreadable rather than play on with part of it.
+        gGame.words = WordList{};
+        return 0;
+    }
     return 1;
 }
 

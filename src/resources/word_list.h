@@ -16,12 +16,12 @@ struct RawArray {
     size_t capacity = 0;
 
     RawArray() = default;
-    RawArray(const RawArray& other);
+    RawArray(const RawArray& other) = delete;
     RawArray(RawArray&& other) noexcept;
-    RawArray& operator=(RawArray other) noexcept;
+    RawArray& operator=(RawArray&& other) noexcept;
     ~RawArray();
-    // Makes room for at least `count` values; throws std::bad_alloc when memory runs out.
-    void Reserve(size_t count);
+    // Makes room for at least `count` values; false when memory runs out.
+    bool Reserve(size_t count);
 };
 
 // An ordered sequence of UTF-16 entries, stored back to back in one buffer. The end of entry i
@@ -42,7 +42,8 @@ struct WordList {
     uint64_t maxRelativeEnd = UINT32_MAX;  // what a 32-bit end can hold; lowered by the tests
 };
 
-void WordListAppend(WordList& list, std::u16string_view entry);
+// Appends one entry; false, with the list unchanged, when memory runs out.
+bool WordListAppend(WordList& list, std::u16string_view entry);
 size_t WordListSize(const WordList& list);
 std::u16string_view WordListEntry(const WordList& list, size_t index);
 
@@ -53,8 +54,9 @@ struct WordListReader {
     std::vector<uint8_t> pending;  // an unterminated line from its first byte >= 0x80 on
     bool lastWasCr = false;        // the previous chunk ended in CR: a leading LF belongs to it
 };
-void WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, size_t size);
-void WordListFinish(WordList& list, WordListReader& reader);
+// Both return false when memory runs out; the list then holds only whole entries read so far.
+bool WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, size_t size);
+bool WordListFinish(WordList& list, WordListReader& reader);
 
 // Decodes one line: strict UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252, each
 // byte one character. Appends the result to `out`.
