@@ -21,10 +21,14 @@ inline Bytes Signature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // One chunk: length, type, data and the CRC of type and data.
 inline Bytes Chunk(const char* type, const Bytes& data) {
-    Bytes out;
-    PutBe32(out, static_cast<uint32_t>(data.size()));
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
+    // Sized once and written in place: GCC 12 sees phantom overflows in a chain of inserts.
+    Bytes out(12 + data.size());
+    for (int k = 0; k < 4; ++k) {
+        out[static_cast<size_t>(k)] = static_cast<uint8_t>(data.size() >> (24 - 8 * k));
+        out[4 + static_cast<size_t>(k)] = static_cast<uint8_t>(type[k]);
+    }
+    if (!data.empty()) std::memcpy(out.data() + 8, data.data(), data.size());
+    out.resize(8 + data.size());
     uLong crc = crc32(0L, out.data() + 4, static_cast<uInt>(4 + data.size()));
     PutBe32(out, static_cast<uint32_t>(crc));
     return out;
