@@ -31,7 +31,8 @@ TEST_F(StartupTest, AllFilesPresentOpensTheWindowAndExitsZero) {
     EXPECT_EQ(HeadlessInitCount(), 1);
     EXPECT_EQ(HeadlessShutdownCount(), 1);
     std::u16string dirText = dir.path.u16string();
-    EXPECT_EQ(gGame.resourceDir, dirText + u"/");
+    EXPECT_EQ(gGame.resourceDir,
+              dirText + static_cast<char16_t>(std::filesystem::path::preferred_separator));
 }
 
 struct MissingCase {

@@ -63,7 +63,4 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGRIBANOL_MING
 # The unit tests' names are listed by running them under Wine at build time.
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-# This unit test expects the POSIX separator '/' at the end of resourceDir; on Windows the game
-# rightly appends '\'. It stays out of this stage until the test spells the separator by platform.
-ctest --output-on-failure -j"$(nproc)" --timeout 300 \
-  -E '^StartupTest\.AllFilesPresentOpensTheWindowAndExitsZero$'
+ctest --output-on-failure -j"$(nproc)" --timeout 300

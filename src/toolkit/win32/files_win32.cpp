@@ -26,8 +26,9 @@ int TkOpenFile(const std::u16string& path) {
     if (_wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0)
         return -1;
     struct _stat64 st;
-    // Windows refuses to open a directory this way already; the check keeps that promise explicit.
-    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) == _S_IFDIR) {
+    // Only a regular file is read: never a directory (Windows refuses those here already) nor a
+    // device such as CON or NUL.
+    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
         _close(fd);
         return -1;
     }
@@ -41,7 +42,7 @@ long long TkReadFile(int handle, void* buffer, size_t size) {
 
 long long TkFileSize(int handle) {
     struct _stat64 st;
-    if (_fstat64(handle, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return -1;
+    if (_fstat64(handle, &st) != 0) return -1;
     return st.st_size;
 }
 
