@@ -279,6 +279,23 @@ bool WordListFinish(WordList& list, WordListReader& reader) {
     return true;
 }
 
+// Asks for the pages just ahead of where an array is being filled before they are written: in
+// bulk they cost the system less than one fault each. Only a little ahead, because the text is
+// reserved for the worst case and what is never written must stay unsupplied.
+static constexpr size_t kTextAhead = size_t{8} << 20;
+static constexpr size_t kEndsAhead = size_t{2} << 20;
+struct PrepareAhead {
+    size_t ready = 0;  // bytes from the array's start already asked for
+    template <typename T>
+    void Advance(RawArray<T>& array, size_t window) {
+        size_t used = array.size * sizeof(T), room = array.capacity * sizeof(T);
+        if (ready >= used + window / 2) return;
+        size_t from = std::max(ready, used), to = std::min(room, used + window);
+        if (from < to) TkPrepareWrite(reinterpret_cast<char*>(array.data) + from, to - from);
+        ready = to;
+    }
+};
+
 // Reads the open file to its end into gGame.words; false on a read error, or when the
 // dictionary does not fit in memory.
 static bool ReadDictionary(int file) {
@@ -294,10 +311,13 @@ static bool ReadDictionary(int file) {
     }
     std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize]);
     WordListReader reader;
+    PrepareAhead textAhead, endsAhead;
     for (;;) {
         long long got = TkReadFile(file, block.get(), blockSize);
         if (got < 0) return false;
         if (got == 0) return WordListFinish(gGame.words, reader);
+        textAhead.Advance(gGame.words.text, kTextAhead);
+        endsAhead.Advance(gGame.words.ends, kEndsAhead);
         if (!WordListFeed(gGame.words, reader, block.get(), static_cast<size_t>(got))) return false;
     }
 }

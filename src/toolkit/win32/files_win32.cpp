@@ -47,3 +47,6 @@ long long TkFileSize(int handle) {
 }
 
 void TkCloseFile(int handle) { _close(handle); }
+
+// Windows has no call that supplies pages ahead of a write; they come as first written.
+void TkPrepareWrite(void*, size_t) {}
