@@ -211,6 +211,94 @@ static size_t ContinuePendingLine(WordList& list, WordListReader& reader, const 
     return ConsumeTerminator(reader, data, j, size);
 }
 
+// The hot fields of the list while a chunk is fed, kept in locals and written back at its end.
+struct FeedCursor {
+    char16_t* text;
+    uint32_t* ends;
+    size_t at;  // text units written
+    size_t count;  // entries ended
+    uint64_t groupBase;
+    uint64_t narrowLimit;
+};
+
+// Ends an entry at c.at. Requires room in list.ends.
+static inline void PushCursorEnd(WordList& list, FeedCursor& c) {
+    if ((c.count & kGroupMask) != 0 && c.at <= c.narrowLimit) {
+        c.ends[c.count++] = static_cast<uint32_t>(c.at - c.groupBase);
+        return;
+    }
+    list.ends.size = c.count;
+    PushEndSlow(list, c.at);
+    c.ends = list.ends.data;
+    c.count = list.ends.size;
+    c.groupBase = list.groups.back().base;
+    c.narrowLimit = list.narrowLimit;
+}
+
+#ifdef __SSE2__
+static constexpr size_t kWindow = 64;
+
+// Writes `count` bytes from `data` at `out` as UTF-16, 16 at a time: it may read and write up to
+// 15 beyond them.
+static inline void WidenRun(const uint8_t* data, size_t count, char16_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    for (size_t k = 0; k < count; k += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(v, zero));
+    }
+}
+
+// The bits of 64 bytes that `pick` sets in the top bit of each byte.
+template <typename Pick>
+static inline uint64_t WindowMask(const uint8_t* data, Pick pick) {
+    uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * k));
+        mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(pick(v))))
+                << (16 * k);
+    }
+    return mask;
+}
+
+// Feeds the bytes from data[i] on in windows of 64 bytes, all ASCII, while a window and 16
+// bytes after it lie before `size`. Each window's line ends are found from bit masks first, so
+// that no line waits for the search through the one before it. Returns where it stopped, at a
+// line start or inside a line but never inside a CR LF.
+static size_t FeedAsciiWindows(WordList& list, FeedCursor& cursor, const uint8_t* data, size_t i,
+                               size_t size) {
+    FeedCursor c = cursor;  // a copy of its own stays in registers
+    const __m128i lfs = _mm_set1_epi8('\n');
+    const __m128i crs = _mm_set1_epi8('\r');
+    uint64_t crBefore = 0;  // the byte before the window is a CR
+    for (; i + kWindow + 16 <= size; i += kWindow) {
+        const uint8_t* w = data + i;
+        if (WindowMask(w, [](__m128i v) { return v; }) != 0) break;
+        uint64_t lf = WindowMask(w, [&](__m128i v) { return _mm_cmpeq_epi8(v, lfs); });
+        uint64_t cr = WindowMask(w, [&](__m128i v) { return _mm_cmpeq_epi8(v, crs); });
+        // A line ends at each CR, and at each LF that does not complete a CR LF.
+        uint64_t lineEnds = cr | (lf & ~((cr << 1) | crBefore));
+        size_t from = static_cast<size_t>(crBefore & lf);  // where the current line resumes
+        while (lineEnds != 0) {
+            size_t end = static_cast<size_t>(__builtin_ctzll(lineEnds));
+            lineEnds &= lineEnds - 1;
+            WidenRun(w + from, end - from, c.text + c.at);
+            c.at += end - from;
+            PushCursorEnd(list, c);
+            from = end + 1 + ((cr >> end) & (lf >> end >> 1) & 1);
+        }
+        if (from < kWindow) {
+            WidenRun(w + from, kWindow - from, c.text + c.at);
+            c.at += kWindow - from;
+        }
+        crBefore = cr >> 63;
+    }
+    if (crBefore != 0 && data[i] == '\n') ++i;
+    cursor = c;
+    return i;
+}
+#endif
+
 bool WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, size_t size) {
     if (size == 0) return true;
     size_t i = 0;
@@ -226,16 +314,22 @@ bool WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, s
         if (!reader.pending.empty()) return true;
     }
     if (!EnsureRoom(list.text, list.text.size + size)) return false;
-    // The loop keeps the list's hot fields in locals and writes them back at the end.
-    char16_t* text = list.text.data;
-    uint32_t* ends = list.ends.data;
-    size_t at = list.text.size;  // after the ASCII start of a line left open by an earlier read
-    size_t count = list.ends.size;
-    uint64_t groupBase = list.groups.empty() ? 0 : list.groups.back().base;
+    // after the ASCII start of a line left open by an earlier read
+    FeedCursor c{list.text.data, list.ends.data, list.text.size, list.ends.size,
+                 list.groups.empty() ? 0 : list.groups.back().base, list.narrowLimit};
+    size_t windowsFrom = i;  // where the window loop may take over again
     while (i < size) {
-        size_t n = WidenAscii(data + i, size - i, text + at);
+#ifdef __SSE2__
+        if (i >= windowsFrom) {
+            i = FeedAsciiWindows(list, c, data, i, size);
+            // The window at i holds a byte >= 0x80, or lies too near the end: lines until past
+            // it go one at a time.
+            windowsFrom = i + kWindow;
+        }
+#endif
+        size_t n = WidenAscii(data + i, size - i, c.text + c.at);
         i += n;
-        at += n;
+        c.at += n;
         if (i == size) break;
         if (data[i] >= 0x80) {
             // The ASCII start of a line is the same in UTF-8 and in Windows-1252, so only the
@@ -245,22 +339,14 @@ bool WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, s
                 reader.pending.assign(data + i, data + size);
                 break;
             }
-            at += DecodeLineTo(data + i, j - i, text + at);
+            c.at += DecodeLineTo(data + i, j - i, c.text + c.at);
             i = j;
         }
-        if ((count & kGroupMask) != 0 && at <= list.narrowLimit) {
-            ends[count++] = static_cast<uint32_t>(at - groupBase);
-        } else {
-            list.ends.size = count;
-            PushEndSlow(list, at);
-            ends = list.ends.data;
-            count = list.ends.size;
-            groupBase = list.groups.back().base;
-        }
+        PushCursorEnd(list, c);
         i = ConsumeTerminator(reader, data, i, size);
     }
-    list.text.size = at;
-    list.ends.size = count;
+    list.text.size = c.at;
+    list.ends.size = c.count;
     return true;
 }
 
@@ -282,8 +368,8 @@ bool WordListFinish(WordList& list, WordListReader& reader) {
 // Asks for the pages just ahead of where an array is being filled before they are written: in
 // bulk they cost the system less than one fault each. Only a little ahead, because the text is
 // reserved for the worst case and what is never written must stay unsupplied.
-static constexpr size_t kTextAhead = size_t{8} << 20;
-static constexpr size_t kEndsAhead = size_t{2} << 20;
+static constexpr size_t kTextAhead = size_t{2} << 20;
+static constexpr size_t kEndsAhead = size_t{512} << 10;
 struct PrepareAhead {
     size_t ready = 0;  // bytes from the array's start already asked for
     template <typename T>
