@@ -261,31 +261,63 @@ static inline uint64_t WindowMask(const uint8_t* data, Pick pick) {
     return mask;
 }
 
-// Feeds the bytes from data[i] on in windows of 64 bytes, all ASCII, while a window and 16
-// bytes after it lie before `size`. Each window's line ends are found from bit masks first, so
-// that no line waits for the search through the one before it. Returns where it stopped, at a
-// line start or inside a line but never inside a CR LF.
-static size_t FeedAsciiWindows(WordList& list, FeedCursor& cursor, const uint8_t* data, size_t i,
-                               size_t size) {
+// Feeds the bytes from data[i] on in windows of 64 bytes, while a window and 16 bytes after it
+// lie before `size` and each window holds only ASCII and whole two-byte sequences (C2..DF then
+// a continuation byte: always valid UTF-8, the accented letters of Latin-1). Each window's line
+// ends and sequences are found from bit masks first, so that no line waits for the search
+// through the one before it. Returns where it stopped, at a line start or inside a line whose
+// start is all ASCII, never inside a CR LF; `stop` is the start of the window it stopped at.
+static size_t FeedWindows(WordList& list, FeedCursor& cursor, const uint8_t* data, size_t i,
+                          size_t size, size_t& stop) {
     FeedCursor c = cursor;  // a copy of its own stays in registers
     const __m128i lfs = _mm_set1_epi8('\n');
     const __m128i crs = _mm_set1_epi8('\r');
+    // As signed bytes, continuation bytes 80..BF lie below -64 and the leads C2..DF between -63
+    // and -32, both ends excluded.
+    const __m128i contLimit = _mm_set1_epi8(-64);
+    const __m128i leadLow = _mm_set1_epi8(-63);
+    const __m128i leadHigh = _mm_set1_epi8(-32);
     uint64_t crBefore = 0;  // the byte before the window is a CR
+    // Where the open line starts, to go back to when it holds a sequence but a later window
+    // cannot be taken: whether the line is UTF-8 or Windows-1252 is decided on all of it.
+    size_t lineIn = i, lineAt = c.at;
+    bool lineWide = false;
     for (; i + kWindow + 16 <= size; i += kWindow) {
         const uint8_t* w = data + i;
-        if (WindowMask(w, [](__m128i v) { return v; }) != 0) break;
+        uint64_t high = WindowMask(w, [](__m128i v) { return v; });
+        uint64_t leads = 0;
+        if (high != 0) {
+            uint64_t conts =
+                WindowMask(w, [&](__m128i v) { return _mm_cmplt_epi8(v, contLimit); });
+            leads = WindowMask(w, [&](__m128i v) {
+                return _mm_and_si128(_mm_cmpgt_epi8(v, leadLow), _mm_cmplt_epi8(v, leadHigh));
+            });
+            // Every continuation byte right after a lead and nothing else above 0x7F; a
+            // sequence split between two windows goes the slow way.
+            if (conts != leads << 1 || (leads | conts) != high || (leads >> 63) != 0) break;
+        }
         uint64_t lf = WindowMask(w, [&](__m128i v) { return _mm_cmpeq_epi8(v, lfs); });
         uint64_t cr = WindowMask(w, [&](__m128i v) { return _mm_cmpeq_epi8(v, crs); });
         // A line ends at each CR, and at each LF that does not complete a CR LF.
         uint64_t lineEnds = cr | (lf & ~((cr << 1) | crBefore));
         size_t from = static_cast<size_t>(crBefore & lf);  // where the current line resumes
-        while (lineEnds != 0) {
-            size_t end = static_cast<size_t>(__builtin_ctzll(lineEnds));
-            lineEnds &= lineEnds - 1;
-            WidenRun(w + from, end - from, c.text + c.at);
-            c.at += end - from;
+        if (lineIn == i) lineIn += from;
+        for (uint64_t events = lineEnds | leads; events != 0; events &= events - 1) {
+            size_t at = static_cast<size_t>(__builtin_ctzll(events));
+            WidenRun(w + from, at - from, c.text + c.at);
+            c.at += at - from;
+            if ((leads >> at) & 1) {
+                c.text[c.at++] =
+                    static_cast<char16_t>(((w[at] & 0x1Fu) << 6) | (w[at + 1] & 0x3Fu));
+                from = at + 2;
+                lineWide = true;
+                continue;
+            }
             PushCursorEnd(list, c);
-            from = end + 1 + ((cr >> end) & (lf >> end >> 1) & 1);
+            from = at + 1 + ((cr >> at) & (lf >> at >> 1) & 1);
+            lineIn = i + from;
+            lineAt = c.at;
+            lineWide = false;
         }
         if (from < kWindow) {
             WidenRun(w + from, kWindow - from, c.text + c.at);
@@ -293,7 +325,13 @@ static size_t FeedAsciiWindows(WordList& list, FeedCursor& cursor, const uint8_t
         }
         crBefore = cr >> 63;
     }
-    if (crBefore != 0 && data[i] == '\n') ++i;
+    stop = i;
+    if (lineWide) {
+        i = lineIn;
+        c.at = lineAt;
+    } else if (crBefore != 0 && data[i] == '\n') {
+        ++i;
+    }
     cursor = c;
     return i;
 }
@@ -321,10 +359,11 @@ bool WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, s
     while (i < size) {
 #ifdef __SSE2__
         if (i >= windowsFrom) {
-            i = FeedAsciiWindows(list, c, data, i, size);
-            // The window at i holds a byte >= 0x80, or lies too near the end: lines until past
-            // it go one at a time.
-            windowsFrom = i + kWindow;
+            size_t stop = i;
+            i = FeedWindows(list, c, data, i, size, stop);
+            // The window at `stop` holds other bytes >= 0x80, or lies too near the end: lines
+            // until past it go one at a time.
+            windowsFrom = stop + kWindow;
         }
 #endif
         size_t n = WidenAscii(data + i, size - i, c.text + c.at);

@@ -32,6 +32,16 @@ struct SplitCase {
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 
+template <typename Text>
+Text Times(const Text& text, int count) {
+    Text out;
+    for (int k = 0; k < count; ++k) out += text;
+    return out;
+}
+// Forty two-byte sequences after `head`, long enough to fill 64-byte windows of the fast path.
+std::string Accents(const std::string& head) { return head + Times<std::string>("\xC3\xA9", 40); }
+const std::string kAsciiLine = std::string(100, 'B') + "\n";
+
 const SplitCase kSplitCases[] = {
     {"crlf", "CHAT\r\nCHIEN\r\n", {u"CHAT", u"CHIEN"}},
     {"lf_no_final_terminator", "CHAT\nCHIEN", {u"CHAT", u"CHIEN"}},
@@ -49,6 +59,12 @@ const SplitCase kSplitCases[] = {
     {"case_and_spaces_kept", "\xC3\xA9t\xC3\xA9\n CHAT \n", {u"été", u" CHAT "}},
     {"duplicates_kept", "CHAT\nCHAT\n", {u"CHAT", u"CHAT"}},
     {"nul_byte_is_a_character", std::string("A\0B\n", 4), {std::u16string(u"A\0B", 3)}},
+    {"accents_filling_windows", Accents("AB") + "\n" + kAsciiLine,
+     {u"AB" + Times<std::u16string>(u"é", 40), std::u16string(100, u'B')}},
+    {"accent_split_between_windows", Accents("A") + "\n" + kAsciiLine,
+     {u"A" + Times<std::u16string>(u"é", 40), std::u16string(100, u'B')}},
+    {"code_page_byte_after_windows_of_accents", Accents("AB") + "\xE9\n" + kAsciiLine,
+     {u"AB" + Times<std::u16string>(u"Ã©", 40) + u"é", std::u16string(100, u'B')}},
 };
 
 class SplitTest : public testing::TestWithParam<SplitCase> {};
