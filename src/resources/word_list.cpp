@@ -135,15 +135,19 @@ static const char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Writes the decoded line at `out`, which has room for `size` units; returns the units written.
-static size_t DecodeLineTo(const uint8_t* data, size_t size, char16_t* out) {
-    ptrdiff_t n = DecodeUtf8(data, size, out);
-    if (n >= 0) return static_cast<size_t>(n);
+static size_t DecodeCp1252To(const uint8_t* data, size_t size, char16_t* out) {
     for (size_t i = 0; i < size; ++i) {
         uint8_t b = data[i];
         out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
     }
     return size;
+}
+
+// Writes the decoded line at `out`, which has room for `size` units; returns the units written.
+static size_t DecodeLineTo(const uint8_t* data, size_t size, char16_t* out) {
+    ptrdiff_t n = DecodeUtf8(data, size, out);
+    if (n >= 0) return static_cast<size_t>(n);
+    return DecodeCp1252To(data, size, out);
 }
 
 void DecodeLine(const uint8_t* data, size_t size, std::vector<char16_t>& out) {
@@ -181,6 +185,70 @@ static size_t WidenAscii(const uint8_t* data, size_t size, char16_t* out) {
 static size_t FindTerminator(const uint8_t* data, size_t from, size_t size) {
     while (from < size && data[from] != '\n' && data[from] != '\r') ++from;
     return from;
+}
+
+// Decodes the rest of a line from its first byte >= 0x80 at data[from], searching for its
+// terminator in the same pass, and writes it at `out`, which has room for the bytes from `from`
+// to `size`. Returns the terminator's position and sets `units`, or returns `size` when the line
+// has no terminator before it. Runs of ASCII and of two-byte sequences (the accented letters of
+// Latin-1) go without a separate search; anything else falls back to the whole-line decoders.
+static size_t DecodeRestOfLine(const uint8_t* data, size_t from, size_t size, char16_t* out,
+                               size_t& units) {
+    char16_t* o = out;
+    size_t k = from;
+    for (;;) {
+        uint8_t b;
+#ifdef __SSE2__
+        if (k + 16 <= size) {
+            // Up to 16 ASCII bytes at once; stops at a terminator or a byte >= 0x80.
+            const __m128i zero = _mm_setzero_si128();
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+            __m128i stop = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                             _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                v);
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+            if (mask == 0) {
+                o += 16;
+                k += 16;
+                continue;
+            }
+            unsigned t = static_cast<unsigned>(__builtin_ctz(mask));
+            o += t;
+            k += t;
+            b = data[k];
+            if (b < 0x80) break;  // the terminator
+        } else
+#endif
+        {
+            if (k == size) return size;
+            b = data[k];
+            if (b < 0x80) {
+                if (b == '\n' || b == '\r') break;
+                *o++ = b;
+                ++k;
+                continue;
+            }
+        }
+        // C2..DF then a continuation byte is always a valid character from U+0080 to U+07FF.
+        if (b >= 0xC2 && b <= 0xDF && k + 1 < size && (data[k + 1] & 0xC0) == 0x80) {
+            *o++ = static_cast<char16_t>(((b & 0x1Fu) << 6) | (data[k + 1] & 0x3Fu));
+            k += 2;
+            continue;
+        }
+        // What was decoded so far ends at a character boundary, so the line is valid UTF-8 when
+        // its rest is; otherwise the whole of it, from `from`, is Windows-1252.
+        size_t end = FindTerminator(data, k, size);
+        if (end == size) return size;
+        ptrdiff_t n = DecodeUtf8(data + k, end - k, o);
+        units = n >= 0 ? static_cast<size_t>(o - out + n)
+                       : DecodeCp1252To(data + from, end - from, out);
+        return end;
+    }
+    units = static_cast<size_t>(o - out);
+    return k;
 }
 
 // Ends the line at a terminator at data[i]; returns where the next line starts.
@@ -373,12 +441,13 @@ bool WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, s
         if (data[i] >= 0x80) {
             // The ASCII start of a line is the same in UTF-8 and in Windows-1252, so only the
             // rest, from the first byte >= 0x80, needs choosing between the two.
-            size_t j = FindTerminator(data, i, size);
+            size_t units = 0;
+            size_t j = DecodeRestOfLine(data, i, size, c.text + c.at, units);
             if (j == size) {
                 reader.pending.assign(data + i, data + size);
                 break;
             }
-            c.at += DecodeLineTo(data + i, j - i, c.text + c.at);
+            c.at += units;
             i = j;
         }
         PushCursorEnd(list, c);

@@ -65,6 +65,7 @@ const SplitCase kSplitCases[] = {
      {u"A" + Times<std::u16string>(u"é", 40), std::u16string(100, u'B')}},
     {"code_page_byte_after_windows_of_accents", Accents("AB") + "\xE9\n" + kAsciiLine,
      {u"AB" + Times<std::u16string>(u"Ã©", 40) + u"é", std::u16string(100, u'B')}},
+    {"bad_continuation_after_accents", "\xC3\xA9\xC3\xA9\xC3" "A\n", {u"Ã©Ã©ÃA"}},
 };
 
 class SplitTest : public testing::TestWithParam<SplitCase> {};
