@@ -323,6 +323,18 @@ void ExpectBoxOnly(const std::wstring& dir, const wchar_t* text) {
     CHECK(GetDlgItem(box, 1) != nullptr && GetDlgItem(box, 2) == nullptr);  // OK only
     CHECK(GetWindow(box, GW_OWNER) == nullptr);
     CHECK(!g.FindWindowOf(0));
+    // The box paints its text a moment after it appears: wait for the dark pixels of the
+    // message in its static control before the screenshot.
+    HWND message = GetDlgItem(box, 0xFFFF);
+    CHECK(WaitFor([&] {
+        RECT r = ClientRectIn(box, message);
+        for (int y = r.top; y < r.bottom; y += 1)
+            for (int x = r.left; x < r.right; x += 2) {
+                Rgb c = PixelAt(box, x, y);
+                if (c.r < 96 && c.g < 96 && c.b < 96) return true;
+            }
+        return false;
+    }));
     Shot(box, L"box");
     ClickAt(GetDlgItem(box, 1));
     CHECK(g.Ended(10000));
