@@ -370,6 +370,20 @@ static size_t FeedWindows(WordList& list, FeedCursor& cursor, const uint8_t* dat
         uint64_t lineEnds = cr | (lf & ~((cr << 1) | crBefore));
         size_t from = static_cast<size_t>(crBefore & lf);  // where the current line resumes
         if (lineIn == i) lineIn += from;
+        if (leads == 0 && lineEnds != 0) {
+            // All ASCII: no line of the window needs to be gone back to.
+            do {
+                size_t end = static_cast<size_t>(__builtin_ctzll(lineEnds));
+                lineEnds &= lineEnds - 1;
+                WidenRun(w + from, end - from, c.text + c.at);
+                c.at += end - from;
+                PushCursorEnd(list, c);
+                from = end + 1 + ((cr >> end) & (lf >> end >> 1) & 1);
+            } while (lineEnds != 0);
+            lineIn = i + from;
+            lineAt = c.at;
+            lineWide = false;
+        }
         for (uint64_t events = lineEnds | leads; events != 0; events &= events - 1) {
             size_t at = static_cast<size_t>(__builtin_ctzll(events));
             WidenRun(w + from, at - from, c.text + c.at);
