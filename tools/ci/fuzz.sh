@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DGRIBANOL_FUZZ=ON -DGRIBANOL_SANITIZE=ON -DGRIBANOL_WERROR=ON -DGRIBANOL_GUI=none
+  -DGRIBANOL_FUZZ=ON -DGRIBANOL_SANITIZE=ON -DGRIBANOL_WERROR=ON -DGRIBANOL_GUI=none \
+  ${GRIBANOL_FUZZ_SECONDS:+-DGRIBANOL_FUZZ_SECONDS=$GRIBANOL_FUZZ_SECONDS}
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
