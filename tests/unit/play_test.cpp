@@ -65,25 +65,42 @@ TEST(PlayTest, HyphenNeverNeedsGuessing) {
     ExpectIdle(u"BRAVO ! mot : PORTE-CLE");
 }
 
-TEST(PlayTest, LowerCaseWordCanOnlyBeLost) {
-    PrepareGame({u"maison"});
+// Games that end lost: the sixth wrong guess still plays on, the seventh loses, picture 7 stays
+// and the word is shown only in the red status line.
+struct LostCase {
+    const char* name;
+    std::u16string word;
+    std::u16string sixWrongAndSomeRight;  // letters pressed before the seventh wrong guess
+    std::u16string maskAfterThem;
+};
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.name; }
+
+class LostGameTest : public testing::TestWithParam<LostCase> {};
+
+TEST_P(LostGameTest, SeventhWrongGuessLoses) {
+    const LostCase& c = GetParam();
+    PrepareGame({c.word});
     Press({CTRL_NEW_GAME});
-    PressLetters(u"MAISON");
-    ExpectPlaying(u"------", u"MAISON");
+    PressLetters(c.sixWrongAndSomeRight);
+    ExpectPlaying(c.maskAfterThem, c.sixWrongAndSomeRight);
     EXPECT_EQ(gGame.wrongGuesses, 6);
+    EXPECT_TRUE(GallowsAll(StageColor(6)));
     PressLetters(u"Z");
-    ExpectIdle(u"PERDU ! mot : maison");
+    ExpectIdle(u"PERDU ! mot : " + c.word);
     EXPECT_EQ(FieldBackground(CTRL_STATUS), kRed);
     EXPECT_TRUE(GallowsAll(StageColor(7)));
 }
 
-TEST(PlayTest, EmptyWordShowsAnEmptyFieldAndCanBeLost) {
-    PrepareGame({u""});
-    Press({CTRL_NEW_GAME});
-    ExpectPlaying(u"", u"");
-    PressLetters(u"ABCDEFG");
-    ExpectIdle(u"PERDU ! mot : ");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Play, LostGameTest,
+    testing::Values(
+        // Lower-case letters never match the capital letter buttons.
+        LostCase{"lower_case_word", u"maison", u"MAISON", u"------"},
+        // An empty word from an empty line: the field shows nothing, every letter is wrong.
+        LostCase{"empty_word", u"", u"ABCDEF", u""},
+        // One letter still hidden does not save the game.
+        LostCase{"one_letter_still_hidden", u"OUI", u"OUABCDEF", u"OU-"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PlayTest, EachWrongGuessShowsTheNextPicture) {
     PrepareGame({u"OUI"});
@@ -106,15 +123,6 @@ TEST(PlayTest, SixWrongGuessesThenTheWordWins) {
     ExpectIdle(u"BRAVO ! mot : OUI");
     EXPECT_TRUE(GallowsAll(StageColor(6)));  // the last picture stays
     EXPECT_EQ(FieldBackground(CTRL_STATUS), kGreen);
-}
-
-TEST(PlayTest, SeventhWrongGuessLosesWithALetterStillHidden) {
-    PrepareGame({u"OUI"});
-    Press({CTRL_NEW_GAME});
-    PressLetters(u"OUABCDEFG");
-    ExpectIdle(u"PERDU ! mot : OUI");
-    EXPECT_EQ(FieldBackground(CTRL_STATUS), kRed);
-    EXPECT_TRUE(GallowsAll(StageColor(7)));
 }
 
 TEST(PlayTest, LettersDoNothingOutsideAGame) {
