@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows game with mingw-w64 when needed and starts it under Wine, with data/ as its
 # working directory, on a Linux machine with a display (an X session or Xvfb).
-# First: bash tools/install-deps.sh windows   (as root: the packages of tools/packages/windows.txt)
+# It installs what it needs first (tools/packages/windows.txt, as root or through sudo).
 # Wine uses its usual prefix (~/.wine) unless WINEPREFIX names another one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +10,7 @@ build="$root/build/windows-play"
 exe="$build/src/toolkit/win32/gribanol.exe"
 
 [ -n "${DISPLAY:-}" ] || { echo "play-windows: no display (DISPLAY is not set)" >&2; exit 1; }
-command -v wine >/dev/null || { echo "play-windows: wine is missing; run tools/install-deps.sh windows" >&2; exit 1; }
+bash "$root/tools/install-deps.sh" core windows
 
 bash "$root/tools/build-mingw-libpng.sh" "$deps" "$root/build/mingw-deps-src" >/dev/null
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
