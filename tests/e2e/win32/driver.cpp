@@ -316,6 +316,8 @@ void ExpectBoxOnly(const std::wstring& dir, const wchar_t* text) {
     if (!CHECK(g.Start(gExe, dir))) return;
     HWND box = g.FindMessageBox(20000);
     if (!CHECK(box != nullptr)) return;
+    // The box exists a moment before its message and its button do.
+    WaitFor([&] { return GetDlgItem(box, 1) != nullptr && TextOf(GetDlgItem(box, 0xFFFF)) == text; }, 10000);
     wchar_t title[64] = {};
     GetWindowTextW(box, title, 64);
     CHECK_EQ_TEXT(std::wstring(title), std::wstring(L"Erreur"));

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -266,7 +267,22 @@ HWND FocusOf(HWND window) {
 void ClickAt(HWND h) {
     RECT r{};
     GetWindowRect(h, &r);
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    POINT target{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    // The move goes through the input queue like the presses, and the presses wait until the
+    // pointer is really there: on a busy machine a press sent right after SetCursorPos alone can
+    // land where the pointer was before.
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    int w = std::max(GetSystemMetrics(SM_CXSCREEN) - 1, 1), hgt = std::max(GetSystemMetrics(SM_CYSCREEN) - 1, 1);
+    move.mi.dx = static_cast<LONG>((target.x * 65535L + w / 2) / w);
+    move.mi.dy = static_cast<LONG>((target.y * 65535L + hgt / 2) / hgt);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SetCursorPos(target.x, target.y);
+    SendInput(1, &move, sizeof(INPUT));
+    WaitFor([&] {
+        POINT p{};
+        return GetCursorPos(&p) && p.x == target.x && p.y == target.y;
+    }, 2000);
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;

@@ -26,7 +26,7 @@ bool Check(bool ok, int line, const std::string& what);
 std::string Narrow(const std::wstring& text);
 
 // Polls `condition` every 20 ms until it holds or `ms` milliseconds have passed.
-bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
+bool WaitFor(const std::function<bool()>& condition, int ms = 15000);
 
 // --- fixture files ---
 // A fresh folder under the temporary folder, removed with everything in it by the destructor.
