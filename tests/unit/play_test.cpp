@@ -46,24 +46,44 @@ TEST(PlayTest, NewGameShowsOneDashPerCharacter) {
     EXPECT_TRUE(GallowsAll(kWhite));
 }
 
-TEST(PlayTest, AbbaRevealsEveryOccurrenceAndWins) {
-    PrepareGame({u"ABBA"});
-    Press({CTRL_NEW_GAME, 'B'});
-    ExpectPlaying(u"-BB-", u"B");
-    Press({'A'});
-    ExpectIdle(u"BRAVO ! mot : ABBA");
+// Games that end won: only a right guess completes the word, the status line turns green with
+// the word, and whatever picture the wrong guesses left stays on the drawing area.
+struct WonCase {
+    const char* name;
+    std::u16string word;
+    std::u16string before;  // letters pressed before the last one
+    std::u16string maskBefore;
+    std::u16string last;
+    int wrong;  // wrong guesses among them: the picture that stays (0: the area stays white)
+};
+void PrintTo(const WonCase& c, std::ostream* os) { *os << c.name; }
+
+class WonGameTest : public testing::TestWithParam<WonCase> {};
+
+TEST_P(WonGameTest, LastRightGuessWins) {
+    const WonCase& c = GetParam();
+    PrepareGame({c.word});
+    Press({CTRL_NEW_GAME});
+    PressLetters(c.before);
+    ExpectPlaying(c.maskBefore, c.before);
+    EXPECT_EQ(gGame.wrongGuesses, c.wrong);
+    PressLetters(c.last);
+    ExpectIdle(u"BRAVO ! mot : " + c.word);
+    EXPECT_EQ(gGame.statusText, u"BRAVO ! mot : " + c.word);
     EXPECT_EQ(FieldBackground(CTRL_STATUS), kGreen);
-    EXPECT_EQ(gGame.statusText, u"BRAVO ! mot : ABBA");
+    EXPECT_TRUE(GallowsAll(c.wrong == 0 ? kWhite : StageColor(c.wrong)));
 }
 
-TEST(PlayTest, HyphenNeverNeedsGuessing) {
-    PrepareGame({u"PORTE-CLE"});
-    Press({CTRL_NEW_GAME});
-    PressLetters(u"PORTEC");
-    ExpectPlaying(u"PORTE-C-E", u"PORTEC");
-    PressLetters(u"L");
-    ExpectIdle(u"BRAVO ! mot : PORTE-CLE");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Play, WonGameTest,
+    testing::Values(
+        // One guess reveals every occurrence of its letter.
+        WonCase{"abba", u"ABBA", u"B", u"-BB-", u"A", 0},
+        // The hyphen shows from the start and never needs guessing.
+        WonCase{"hyphen_never_guessed", u"PORTE-CLE", u"PORTEC", u"PORTE-C-E", u"L", 0},
+        // Six wrong guesses are allowed; picture 6 stays after the win.
+        WonCase{"six_wrong_then_win", u"OUI", u"OABUCDEF", u"OU-", u"I", 6}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Games that end lost: the sixth wrong guess still plays on, the seventh loses, picture 7 stays
 // and the word is shown only in the red status line.
@@ -112,17 +132,6 @@ TEST(PlayTest, EachWrongGuessShowsTheNextPicture) {
         EXPECT_TRUE(GallowsAll(StageColor(k))) << k;
         EXPECT_EQ(ControlText(CTRL_MASK), u"---");
     }
-}
-
-TEST(PlayTest, SixWrongGuessesThenTheWordWins) {
-    PrepareGame({u"OUI"});
-    Press({CTRL_NEW_GAME});
-    PressLetters(u"OABUCDEF");
-    ExpectPlaying(u"OU-", u"OABUCDEF");
-    PressLetters(u"I");
-    ExpectIdle(u"BRAVO ! mot : OUI");
-    EXPECT_TRUE(GallowsAll(StageColor(6)));  // the last picture stays
-    EXPECT_EQ(FieldBackground(CTRL_STATUS), kGreen);
 }
 
 TEST(PlayTest, LettersDoNothingOutsideAGame) {
