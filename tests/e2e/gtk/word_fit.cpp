@@ -1,6 +1,6 @@
 // word_fit.cpp: checks a word list against the masked-word field, with the real font stack.
 //
-// Field 5 is 228 pixels wide and shows the word in Arial, 24 points (32 pixels at 96 dots per
+// The masked-word field (CTRL_MASK) is 228 pixels wide and shows the word in Arial, 24 points (32 pixels at 96 dots per
 // inch). Every word of the list must be readable there in every state of a game: all hidden
 // (a row of "-"), partly revealed and complete. A position therefore needs the wider of its
 // letter and "-", and the word's width is the sum of those, each rounded up to a whole pixel.
@@ -16,7 +16,8 @@
 //   average character width each side (EC_USEFONTINFO), that average being
 //   ((width of a..zA..Z) / 26 + 1) / 2 in whole pixels. With Arial at 32 pixels that is 19, so
 //   9 + 9 and 228 - 4 - 2 - 18 = 204 pixels, the formatting rectangle (10 to 214 in a 224-pixel
-//   client area) that EM_GETRECT reports for this field under Wine.
+//   client area) that EM_GETRECT reports under Wine for an EDIT with this field's styles, size
+//   and font.
 // The list must fit the smaller of the two.
 //
 // Usage: gribanol_word_fit DICO.TXT [MINIMUM-WORDS]
@@ -63,7 +64,7 @@ public:
         pango_font_description_free(desc_);
         g_object_unref(context_);
         g_object_unref(map_);
-        FcFini();
+        FcFini();  // fontconfig's caches, so that the leak check sees only our own memory
     }
     Metrics(const Metrics&) = delete;
     Metrics& operator=(const Metrics&) = delete;
