@@ -1,7 +1,7 @@
 // word_fit.cpp: checks a word list against the masked-word field, with the real font stack.
 //
-// The masked-word field (CTRL_MASK) is 228 pixels wide and shows the word in Arial, 24 points (32 pixels at 96 dots per
-// inch). Every word of the list must be readable there in every state of a game: all hidden
+// The masked-word field (CTRL_MASK) is 228 pixels wide and shows the word in Arial, 24 points
+// (32 pixels at 96 dots per inch). Every word of the list must be readable there in every state of a game: all hidden
 // (a row of "-"), partly revealed and complete. A position therefore needs the wider of its
 // letter and "-", and the word's width is the sum of those, each rounded up to a whole pixel.
 // GDI draws whole-pixel advances, rounded to the nearest pixel under Wine; rounding up covers a
@@ -23,7 +23,6 @@
 // Usage: gribanol_word_fit DICO.TXT [MINIMUM-WORDS]
 // Prints every word that is too wide, repeated, or holds a character other than A to Z and "-",
 // and exits 1 if there is any, or if the list holds fewer than MINIMUM-WORDS (default 1000).
-#include <fontconfig/fontconfig.h>
 #include <pango/pangoft2.h>
 
 #include <algorithm>
@@ -64,7 +63,6 @@ public:
         pango_font_description_free(desc_);
         g_object_unref(context_);
         g_object_unref(map_);
-        FcFini();  // fontconfig's caches, so that the leak check sees only our own memory
     }
     Metrics(const Metrics&) = delete;
     Metrics& operator=(const Metrics&) = delete;
