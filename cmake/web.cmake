@@ -12,7 +12,7 @@ add_library(gribanol_web STATIC ${_web}/toolkit_web.cpp)
 target_include_directories(gribanol_web PUBLIC ${PROJECT_SOURCE_DIR}/src)
 gribanol_warnings(gribanol_web)
 
-add_executable(gribanol ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
+add_executable(gribanol ${_web}/main_web.cpp)
 target_link_libraries(gribanol PRIVATE gribanol_core gribanol_web gribanol_files)
 gribanol_warnings(gribanol)
 set_target_properties(gribanol PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GRIBANOL_PAGE_DIR}

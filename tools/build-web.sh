@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the game's web page into BUILD_DIR/page with Debian's Emscripten: first libpng and zlib
-# for WebAssembly from Debian's source packages (into build/wasm-deps, once), then the page.
-# Usage: tools/build-web.sh BUILD_DIR [more CMake options]
+# Builds the game's web page with Debian's Emscripten: first libpng and zlib for WebAssembly
+# from Debian's source packages (into build/wasm-deps, once), then the page, with the CMake
+# preset "web" (build/web/page, with its tests) or "web-play" (build/web-play/page).
+# Usage: tools/build-web.sh PRESET [more CMake options]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [CMake options]" >&2; exit 2; }
-build=$1
+[ $# -ge 1 ] || { echo "usage: $0 PRESET [CMake options]" >&2; exit 2; }
+preset=$1
 shift
 deps="$root/build/wasm-deps"
 toolchain="$root/cmake/emscripten.cmake"
@@ -59,6 +60,6 @@ elif [ ! -f "$deps/lib/libpng.a" ] || [ ! -f "$deps/lib/libz.a" ]; then
   emar rcs "$deps/lib/libpng.a" "$src"/obj/p_*.o
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGRIBANOL_GUI=web \
-  -DGRIBANOL_WASM_PREFIX="$deps" -DCMAKE_BUILD_TYPE=MinSizeRel "$@"
-cmake --build "$build" -j"$(nproc)"
+cd "$root"
+cmake --preset "$preset" "$@"
+cmake --build --preset "$preset" -j"$(nproc)"

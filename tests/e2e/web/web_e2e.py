@@ -7,31 +7,18 @@
 import argparse
 import os
 import shutil
-import struct
 import sys
 import tempfile
 import time
-import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.dirname(here)]
 import browser  # noqa: E402
+from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME, NO_DICTIONARY,  # noqa: E402
+                        NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE, Failure, check, inside,
+                        letter_rect, png_bytes, wait_for)
 
-CAPTION = "TORVANEX - LE GRIBANOL ! v1"
-WELCOME = "Bienvenue sur le Gribanol X) !"
-CHOOSE = "Choisissez un lettre"
-NO_DICTIONARY = "Le Fichier du dictionnaire est manquant, le programme va se terminer"
-NO_PICTURES = "Les images ne peuvent pas être chargées, le programme va se terminer"
-WHITE, GREEN, RED = (255, 255, 255), (0, 255, 0), (255, 0, 0)
 PAGE_FILES = ("index.html", "gribanol.js", "gribanol.wasm", "gribanol.png")
-
-# Control rectangles in client pixels: (x, y, width, height).
-NEW_GAME, STOP = (1, 1, 300, 30), (301, 1, 90, 30)
-STATUS, MASK, GALLOWS = (1, 93, 390, 20), (162, 160, 228, 40), (1, 114, 159, 128)
-
-
-def letter_rect(c):
-    i = ord(c) - ord("A")
-    return (30 * (i % 13), 31 + 31 * (i // 13), 30, 30)
 
 
 # The stage pictures: distinct solid colours, so that a pixel tells which one shows. Picture 2
@@ -49,25 +36,6 @@ STAGES = {
 }
 
 
-def png_bytes(width, height, color, alpha=None, palette=False):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(
-            ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    if palette:
-        # Colour type 3, one entry, made fully transparent by a tRNS chunk.
-        raw = b"".join(b"\0" + b"\0" * width for _ in range(height))
-        ihdr = struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)
-        extra = chunk(b"PLTE", bytes(color)) + chunk(b"tRNS", b"\0")
-    else:
-        px = bytes(color) + (bytes([alpha]) if alpha is not None else b"")
-        raw = b"".join(b"\0" + px * width for _ in range(height))
-        ihdr = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha is not None else 2, 0, 0, 0)
-        extra = b""
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + extra +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
 def make_site(folder, page, words, missing=()):
     for name in PAGE_FILES:
         shutil.copy(os.path.join(page, name), folder)
@@ -79,29 +47,6 @@ def make_site(folder, page, words, missing=()):
         if name not in missing:
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(png_bytes(*s["size"], s["color"], s.get("alpha"), s.get("palette", False)))
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-    print("ok:", what)
-
-
-def wait_for(probe, what, timeout=20.0):
-    """Polls probe() until it returns something true; returns it, or fails with `what`."""
-    end = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < end:
-        last = probe()
-        if last:
-            print("ok:", what)
-            return last
-        time.sleep(0.05)
-    raise Failure("%s (last seen: %r)" % (what, last))
 
 
 class Page:
@@ -178,12 +123,6 @@ class Page:
             return wait_for(probe, what, timeout=10)
         except Failure:
             raise Failure("%s (pixels seen: %r)" % (what, wrong))
-
-
-def inside(rect, dx, dy):
-    """A client pixel dx, dy into a control (negative: from its right or bottom edge)."""
-    x, y, w, h = rect
-    return (x + dx if dx >= 0 else x + w + dx, y + dy if dy >= 0 else y + h + dy)
 
 
 FIELD_POINT = inside(STATUS, 4, STATUS[3] // 2)  # left of the centred text, inside the border
