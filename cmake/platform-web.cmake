@@ -1,4 +1,4 @@
-# cmake/web.cmake: the game as a web page (GRIBANOL_GUI=web), built with cmake/emscripten.cmake.
+# cmake/platform-web.cmake: the game as a web page (GRIBANOL_GUI=web), built with cmake/emscripten.cmake.
 # The page's files land in <build>/page: index.html, gribanol.js, gribanol.wasm and the icon;
 # the game reads dico.txt and 01.png .. 07.png from beside them.
 if(NOT EMSCRIPTEN)
