@@ -19,7 +19,7 @@ set_target_properties(gribanol PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GRIBANOL_PA
   SUFFIX .js LINK_DEPENDS "${_web}/toolkit_web.js;${_web}/pre.js")
 
 # Small files: size-optimised code, no exceptions or RTTI (the game uses neither), the small
-# allocator, a page-only runtime. ASYNCIFY lets TkWaitEvent and the box wait for the page's
+# allocator, a page-only runtime, no file system (files_web.cpp reads what the page fetched). ASYNCIFY lets TkWaitEvent and the box wait for the page's
 # events; only the calls that lead to them are instrumented (none of them is indirect).
 foreach(t gribanol gribanol_web gribanol_core gribanol_files gribanol_text)
   if(TARGET ${t})
@@ -31,7 +31,28 @@ target_link_options(gribanol PRIVATE -Oz -fno-exceptions -fno-rtti
   -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
   -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_IMPORTS=['GbWaitEvent','GbMessageBox']"
   "-sINCOMING_MODULE_JS_API=['preRun']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
-  -sDYNAMIC_EXECUTION=0)
+  -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0)
 
 configure_file(${_web}/index.html ${GRIBANOL_PAGE_DIR}/index.html COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/toolkit/gtk/gribanol-48.png ${GRIBANOL_PAGE_DIR}/gribanol.png COPYONLY)
+
+# The page ready for any static web host: <build>/site holds the page's files, the sample
+# dictionary and pictures and the licence; web-zip packs it as gribanol-<version>-web.zip.
+set(GRIBANOL_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+file(GLOB _data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/dico.txt ${PROJECT_SOURCE_DIR}/data/0?.png)
+set(_site_files index.html gribanol.js gribanol.wasm gribanol.png)
+add_custom_target(web-site
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${GRIBANOL_SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GRIBANOL_SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${_site_files} ${GRIBANOL_SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${_data} ${PROJECT_SOURCE_DIR}/LICENSE ${GRIBANOL_SITE_DIR}
+  WORKING_DIRECTORY ${GRIBANOL_PAGE_DIR}
+  DEPENDS gribanol
+  COMMENT "Assembling the site in ${GRIBANOL_SITE_DIR}")
+set(_zip gribanol-${PROJECT_VERSION}-web.zip)
+add_custom_target(web-zip
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/${_zip}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${_zip} --format=zip .
+  WORKING_DIRECTORY ${GRIBANOL_SITE_DIR}
+  DEPENDS web-site
+  COMMENT "Packing ${CMAKE_BINARY_DIR}/${_zip}")

@@ -18,4 +18,5 @@ for f in index.html gribanol.js gribanol.wasm; do
 done
 
 cd "$root"
+cmake --build --preset web --target web-zip
 ctest --preset web -j"$(nproc)"
