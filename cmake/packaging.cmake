@@ -32,6 +32,12 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "${GRIBANOL_HOMEPAGE_URL}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 
+# The game's files, read from its working directory: the same on every platform.
+set(GRIBANOL_DATA_FILES ${PROJECT_SOURCE_DIR}/data/dico.txt)
+foreach(k 1 2 3 4 5 6 7)
+  list(APPEND GRIBANOL_DATA_FILES ${PROJECT_SOURCE_DIR}/data/0${k}.png)
+endforeach()
+
 # The release date as Debian's changelog writes it (RFC 2822), from GRIBANOL_RELEASE_DATE.
 function(gribanol_rfc2822_date iso out)
   string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" _ok "${iso}")
@@ -63,11 +69,7 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   set(GRIBANOL_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gribanol)
 
   install(TARGETS gribanol RUNTIME DESTINATION games)
-  set(_data ${PROJECT_SOURCE_DIR}/data/dico.txt)
-  foreach(k 1 2 3 4 5 6 7)
-    list(APPEND _data ${PROJECT_SOURCE_DIR}/data/0${k}.png)
-  endforeach()
-  install(FILES ${_data} DESTINATION ${GRIBANOL_DATA_DESTINATION})
+  install(FILES ${GRIBANOL_DATA_FILES} DESTINATION ${GRIBANOL_DATA_DESTINATION})
 
   # The desktop entry and the manual page name installed paths: their prefix is the one of the
   # install (`cmake --install --prefix`, or /usr in the package), so they are finished at install
@@ -126,11 +128,7 @@ list of words can be played: see gribanol(6).")
 endif()
 
 if(GRIBANOL_GUI STREQUAL "web")
-  set(_data ${PROJECT_SOURCE_DIR}/data/dico.txt)
-  foreach(k 1 2 3 4 5 6 7)
-    list(APPEND _data ${PROJECT_SOURCE_DIR}/data/0${k}.png)
-  endforeach()
-  install(FILES ${GRIBANOL_PAGE_FILES} ${_data} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  install(FILES ${GRIBANOL_PAGE_FILES} ${GRIBANOL_DATA_FILES} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME gribanol-${PROJECT_VERSION}-web)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
