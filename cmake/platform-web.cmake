@@ -33,26 +33,23 @@ target_link_options(gribanol PRIVATE -Oz -fno-exceptions -fno-rtti
   "-sINCOMING_MODULE_JS_API=['preRun']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0)
 
+# The Closure Compiler shrinks the JavaScript to half (tools/build-web.sh installs it from npm,
+# pinned by tools/web/package-lock.json); Debian packages only a closure-compiler of 2013.
+set(GRIBANOL_WEB_CLOSURE "" CACHE FILEPATH
+  "The Closure Compiler for em++ --closure 1 (npm's google-closure-compiler-linux); empty: none")
+if(GRIBANOL_WEB_CLOSURE)
+  if(NOT EXISTS ${GRIBANOL_WEB_CLOSURE})
+    message(FATAL_ERROR "GRIBANOL_WEB_CLOSURE=${GRIBANOL_WEB_CLOSURE} does not exist: run tools/build-web.sh, which installs it")
+  endif()
+  target_link_options(gribanol PRIVATE --closure 1)
+  set_target_properties(gribanol PROPERTIES CXX_LINKER_LAUNCHER
+    "${CMAKE_CXX_LINKER_LAUNCHER};EM_CLOSURE_COMPILER=${GRIBANOL_WEB_CLOSURE}")
+endif()
+
 configure_file(${_web}/index.html ${GRIBANOL_PAGE_DIR}/index.html COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/toolkit/gtk/gribanol-48.png ${GRIBANOL_PAGE_DIR}/gribanol.png COPYONLY)
 
-# The page ready for any static web host: <build>/site holds the page's files, the sample
-# dictionary and pictures and the licence; web-zip packs it as gribanol-<version>-web.zip.
-set(GRIBANOL_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-file(GLOB _data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/dico.txt ${PROJECT_SOURCE_DIR}/data/0?.png)
-set(_site_files index.html gribanol.js gribanol.wasm gribanol.png)
-add_custom_target(web-site
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${GRIBANOL_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${GRIBANOL_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${_site_files} ${GRIBANOL_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${_data} ${PROJECT_SOURCE_DIR}/LICENSE ${GRIBANOL_SITE_DIR}
-  WORKING_DIRECTORY ${GRIBANOL_PAGE_DIR}
-  DEPENDS gribanol
-  COMMENT "Assembling the site in ${GRIBANOL_SITE_DIR}")
-set(_zip gribanol-${PROJECT_VERSION}-web.zip)
-add_custom_target(web-zip
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/${_zip}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${_zip} --format=zip .
-  WORKING_DIRECTORY ${GRIBANOL_SITE_DIR}
-  DEPENDS web-site
-  COMMENT "Packing ${CMAKE_BINARY_DIR}/${_zip}")
+# What a web host needs of the build: cmake/packaging.cmake installs these beside the game's
+# files and packs them.
+set(GRIBANOL_PAGE_FILES ${GRIBANOL_PAGE_DIR}/index.html ${GRIBANOL_PAGE_DIR}/gribanol.js
+  ${GRIBANOL_PAGE_DIR}/gribanol.wasm ${GRIBANOL_PAGE_DIR}/gribanol.png)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game's web page (the preset "web-play", build/web-play) with the sample dictionary
 # and pictures beside it, and serves it on 127.0.0.1 until Ctrl+C; open the address it prints
-# in a web browser. With --zip, builds build/web-play/gribanol-<version>-web.zip instead, for
-# any static web host.
+# in a web browser. With --zip, makes build/web-play/packages/gribanol-<version>-web.zip instead
+# (CPack), for any static web host.
 # Port: GRIBANOL_WEB_PORT, else 8000, else a free one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,12 +10,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/build-web.sh" web-play
 cd "$root"
 if [ "${1:-}" = "--zip" ]; then
-  cmake --build --preset web-play --target web-zip
-  ls -l build/web-play/gribanol-*-web.zip
+  cpack --preset web-play
   exit 0
 fi
-cmake --build --preset web-play --target web-site
-exec python3 - "$root/build/web-play/site" "${GRIBANOL_WEB_PORT:-8000}" <<'PY'
+site="$root/build/web-play/site"
+rm -rf "$site"
+cmake --install build/web-play --prefix "$site"
+exec python3 - "$site" "${GRIBANOL_WEB_PORT:-8000}" <<'PY'
 import functools, http.server, sys
 
 folder, port = sys.argv[1], int(sys.argv[2])
