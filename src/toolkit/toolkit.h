@@ -75,7 +75,10 @@ bool TkCreateDrawingArea(int id, TkRect rect);
 // A font by face name and size in points (pixel height = points * vertical dpi / 72).
 bool TkCreateFont(int fontId, std::u16string_view face, int points);
 
-// id 0 is the main window for TkSetBackground; every other operation takes a control number.
+// The main window's background, behind and between the controls; nothing before it is open.
+void TkSetWindowBackground(TkColor color);
+// A control's text, state, background and font. A background is a field's only: a button and
+// the drawing area keep theirs.
 void TkSetText(int id, std::u16string_view text);
 void TkSetEnabled(int id, bool enabled);
 void TkSetVisible(int id, bool visible);

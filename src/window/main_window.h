@@ -1,7 +1,6 @@
 // main_window.h: the control numbers and the creation of the main window.
 #pragma once
 
-inline constexpr int WINDOW_MAIN = 0;
 inline constexpr int CTRL_NEW_GAME = 2;
 inline constexpr int CTRL_STOP = 3;
 inline constexpr int CTRL_STATUS = 4;

@@ -351,14 +351,14 @@ void TkSetVisible(int id, bool visible) {
     if (Control* c = Find(id)) gtk_widget_set_visible(c->widget, visible);
 }
 
-void TkSetBackground(int id, TkColor color) {
+void TkSetWindowBackground(TkColor color) {
     State& s = S();
-    if (id == 0) {
-        if (!s.window) return;
-        std::string css = "window { background-color: " + Rgb(color) + "; background-image: none; }";
-        gtk_css_provider_load_from_data(s.windowCss, css.c_str(), -1, nullptr);
-        return;
-    }
+    if (!s.window) return;
+    std::string css = "window { background-color: " + Rgb(color) + "; background-image: none; }";
+    gtk_css_provider_load_from_data(s.windowCss, css.c_str(), -1, nullptr);
+}
+
+void TkSetBackground(int id, TkColor color) {
     Control* c = Find(id);
     if (!c || c->kind == Kind::Button) return;
     c->hasBackground = true;

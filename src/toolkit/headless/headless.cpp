@@ -128,14 +128,13 @@ void TkSetVisible(int id, bool visible) {
     if (HeadlessControl* c = Find(id)) c->visible = visible;
 }
 
+void TkSetWindowBackground(TkColor color) {
+    if (!S().window.open) return;
+    S().window.hasBackground = true;
+    S().window.background = color;
+}
+
 void TkSetBackground(int id, TkColor color) {
-    if (id == 0) {
-        if (S().window.open) {
-            S().window.hasBackground = true;
-            S().window.background = color;
-        }
-        return;
-    }
     if (HeadlessControl* c = Find(id)) {
         c->hasBackground = true;
         c->background = color;

@@ -129,9 +129,14 @@ void TkSetVisible(int id, bool visible) {
     if (Find(id)) GbSetVisible(id, visible);
 }
 
+// toolkit_web.js takes the number 0 for the window.
+void TkSetWindowBackground(TkColor color) {
+    if (S().window) GbSetBackground(0, color.r, color.g, color.b);
+}
+
 void TkSetBackground(int id, TkColor color) {
     Control* c = Find(id);
-    if ((id == 0 && S().window) || (c && c->kind == kField)) GbSetBackground(id, color.r, color.g, color.b);
+    if (c && c->kind == kField) GbSetBackground(id, color.r, color.g, color.b);
 }
 
 void TkSetFont(int id, int fontId) {

@@ -336,21 +336,21 @@ void TkSetVisible(int id, bool visible) {
     if (HWND h = Control(id)) ShowWindow(h, visible ? SW_SHOW : SW_HIDE);
 }
 
+void TkSetWindowBackground(TkColor color) {
+    State& s = S();
+    if (!s.window) return;
+    HBRUSH brush = CreateSolidBrush(RGB(color.r, color.g, color.b));
+    if (!brush) return;
+    if (s.windowBrush) DeleteObject(s.windowBrush);
+    s.windowBrush = brush;
+    InvalidateRect(s.window, nullptr, TRUE);
+}
+
 void TkSetBackground(int id, TkColor color) {
     State& s = S();
-    COLORREF c = RGB(color.r, color.g, color.b);
-    if (id == 0) {
-        if (!s.window) return;
-        HBRUSH brush = CreateSolidBrush(c);
-        if (!brush) return;
-        if (s.windowBrush) DeleteObject(s.windowBrush);
-        s.windowBrush = brush;
-        InvalidateRect(s.window, nullptr, TRUE);
-        return;
-    }
     HWND h = Control(id);
     if (!h || s.buttons.count(id) || s.areas.count(id)) return;
-    s.fieldColors[id] = c;
+    s.fieldColors[id] = RGB(color.r, color.g, color.b);
     InvalidateRect(h, nullptr, TRUE);
 }
 
