@@ -17,14 +17,12 @@ check() {  # check DESCRIPTION COMMAND...: runs the command, counts and reports 
 }
 
 # --- the build and the packages -------------------------------------------------------------
-threads=posix  # as tools/ci/windows.sh builds GoogleTest
+# The preset "windows" (CMakePresets.json), as the Windows stage builds it: build/windows.
 source "$root/tools/ci/wine-session.sh"
-gribanol_mingw_deps $threads
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DGRIBANOL_MINGW_THREADS=$threads -DGRIBANOL_MINGW_PREFIX="$root/build/mingw-deps" \
-  -DGRIBANOL_GUI=win32 -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_EXE_LINKER_FLAGS=-static \
-  -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
-cmake --build "$build" --target gribanol gribanol_e2e_driver -j"$(nproc)"
+gribanol_mingw_deps
+cd "$root"
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target gribanol gribanol_e2e_driver -j"$(nproc)"
 packages="$build/packages"
 rm -rf "$packages"
 (cd "$build" && cpack -B "$packages")
@@ -96,6 +94,10 @@ resources_of_game() {  # resources_of_game PROGRAM
 game_icons=$(wrestool -x --type=group_icon "$exe" | icotool -l - | sed 's/--index=[0-9]* //' | sort)
 version_text=$version
 version4="$version.0"
+
+prefix="$build/packages/install"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+check "cmake --install gives the flat folder of the release's files" same_listing "$prefix"
 
 unpacked="$build/packages/unpacked"
 python3 -m zipfile -e "$zip" "$unpacked"

@@ -1,13 +1,17 @@
 # tools/ci/wine-session.sh: sourced by the stages that run Windows programs under Wine
 # (tools/ci/windows.sh, tools/ci/package-windows.sh). Needs "root" (the repo) and "say".
-#   gribanol_mingw_deps THREADS   cross-builds libpng and GoogleTest into build/mingw-deps once
+#   gribanol_mingw_deps           cross-builds libpng and GoogleTest into build/mingw-deps once,
+#                                 with the compilers of the preset "windows"
 #   gribanol_wine_session         starts Xvfb, a Wine prefix of our own and a persistent
 #                                 wineserver; exports DISPLAY, WINEPREFIX, WINEDEBUG; sets
 #                                 "scratch" (a temporary folder) and stops and removes
 #                                 everything on exit
 
 gribanol_mingw_deps() {
-  local threads=$1 deps="$root/build/mingw-deps" work="$root/build/mingw-deps-src"
+  local deps="$root/build/mingw-deps" work="$root/build/mingw-deps-src" threads
+  # The thread model of the preset (CMakePresets.json): GCC 12's std::mutex needs the posix one
+  # of mingw-w64, and -static keeps its winpthread inside each .exe like libstdc++ and libgcc.
+  threads=$(sed -n 's/.*"GRIBANOL_MINGW_THREADS": *"\([a-z0-9]*\)".*/\1/p' "$root/CMakePresets.json" | head -n 1)
   local toolchain="$root/cmake/mingw-w64-x86_64.cmake"
   bash "$root/tools/build-mingw-libpng.sh" "$deps" "$work"
   if [ ! -f "$deps/lib/libgtest.a" ] || [ ! -f "$deps/lib/libgtest_main.a" ]; then
