@@ -4,6 +4,8 @@
 # CPack makes gribanol-<version>-win64.zip of it, and an NSIS installer
 # gribanol-<version>-win64-setup.exe through packaging/windows/nsis.cmake.
 
+# Installing (and cpack) takes the built game and does not build every test program first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS gribanol RUNTIME DESTINATION .)
 set(_gribanol_data dico.txt)
 foreach(k RANGE 1 7)
