@@ -20,6 +20,9 @@ configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/LISEZMOI.txt.in" "${_gri
   @ONLY NEWLINE_STYLE CRLF)
 install(FILES "${_gribanol_texts}/LICENSE.txt" "${_gribanol_texts}/LISEZMOI.txt" DESTINATION .)
 
+# The .exe is stripped when linked (-s): the packages ship that very file, the one the Windows
+# stage tested, not one rewritten by a second strip.
+set(CPACK_STRIP_FILES OFF)
 find_program(GRIBANOL_MAKENSIS makensis)
 set(CPACK_PACKAGE_FILE_NAME "gribanol-${PROJECT_VERSION}-win64")
 set(CPACK_GENERATOR ZIP)

@@ -436,7 +436,7 @@ bool WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, s
     // after the ASCII start of a line left open by an earlier read
     FeedCursor c{list.text.data, list.ends.data, list.text.size, list.ends.size,
                  list.groups.empty() ? 0 : list.groups.back().base, list.narrowLimit};
-    size_t windowsFrom = i;  // where the window loop may take over again
+    [[maybe_unused]] size_t windowsFrom = i;  // where the window loop may take over again
     while (i < size) {
 #ifdef __SSE2__
         if (i >= windowsFrom) {

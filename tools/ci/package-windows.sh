@@ -4,28 +4,24 @@
 # installs silently, checks Program Files, the Start-menu shortcut and the Apps & Features entry,
 # plays one game started as the shortcut says, uninstalls silently and checks that nothing of
 # the game is left. Everything it starts is stopped and removed on exit.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+set -uo pipefail
+. "$(dirname "$0")/package-lib.sh"
 build="$root/build/windows"
 started=$SECONDS
 say() { printf '[package-windows] %s\n' "$*"; }
 failures=0
-check() {  # check DESCRIPTION COMMAND...: runs the command, counts and reports a failure
-  local what=$1
-  shift
-  if "$@"; then say "ok: $what"; else say "FAILED: $what"; failures=$((failures + 1)); fi
-}
+verify() { check "$@" || failures=$((failures + 1)); }  # check (package-lib.sh), counted here
 
 # --- the build and the packages -------------------------------------------------------------
 # The preset "windows" (CMakePresets.json), as the Windows stage builds it: build/windows.
 source "$root/tools/ci/wine-session.sh"
-gribanol_mingw_deps
+gribanol_mingw_deps || exit 1
 cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target gribanol gribanol_e2e_driver -j"$(nproc)"
+cmake --preset windows >/dev/null || exit 1
+cmake --build --preset windows --target gribanol gribanol_e2e_driver -j"$(nproc)" || exit 1
 packages="$build/packages"
 rm -rf "$packages"
-(cd "$build" && cpack -B "$packages")
+cpack --preset windows || exit 1
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip="$packages/gribanol-$version-win64.zip"
 setup="$packages/gribanol-$version-win64-setup.exe"
@@ -96,17 +92,17 @@ version_text=$version
 version4="$version.0"
 
 prefix="$build/packages/install"
-cmake --install "$build" --prefix "$prefix" >/dev/null
-check "cmake --install gives the flat folder of the release's files" same_listing "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null || exit 1
+verify "cmake --install gives the flat folder of the release's files" same_listing "$prefix"
 
 unpacked="$build/packages/unpacked"
-python3 -m zipfile -e "$zip" "$unpacked"
+python3 -m zipfile -e "$zip" "$unpacked" || exit 1
 zipdir="$unpacked/gribanol-$version-win64"
-check "the ZIP holds one folder gribanol-$version-win64" test "$(ls "$unpacked")" = "gribanol-$version-win64"
-check "the ZIP's folder holds exactly the release's files" same_listing "$zipdir"
-check "the ZIP's game and data are the build's and the repo's" same_data "$zipdir"
-check "LICENSE.txt and LISEZMOI.txt are UTF-8 with CR LF" crlf_utf8 "$zipdir/LICENSE.txt" "$zipdir/LISEZMOI.txt"
-check "the installer carries the game's icon and its version" resources_of_game "$setup"
+verify "the ZIP holds one folder gribanol-$version-win64" test "$(ls "$unpacked")" = "gribanol-$version-win64"
+verify "the ZIP's folder holds exactly the release's files" same_listing "$zipdir"
+verify "the ZIP's game and data are the build's and the repo's" same_data "$zipdir"
+verify "LICENSE.txt and LISEZMOI.txt are UTF-8 with CR LF" crlf_utf8 "$zipdir/LICENSE.txt" "$zipdir/LISEZMOI.txt"
+verify "the installer carries the game's icon and its version" resources_of_game "$setup"
 
 # --- under Wine -----------------------------------------------------------------------------
 gribanol_wine_session
@@ -118,25 +114,25 @@ play() {  # play GAME_EXE FOLDER SHOT_NAME: one game to a win with the folder's 
 }
 
 # The ZIP, unpacked into a fresh folder, plays from there.
-check "a game from the unpacked ZIP's folder" play "$zipdir/gribanol.exe" "$zipdir" zip
+verify "a game from the unpacked ZIP's folder" play "$zipdir/gribanol.exe" "$zipdir" zip
 
 installed="$WINEPREFIX/drive_c/Program Files/Gribanol"
 link="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Gribanol.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gribanol'
-check "the installer runs silently with exit code 0" wine "$setup" /S
-check "Program Files\\Gribanol holds the release's files and the uninstaller" \
+verify "the installer runs silently with exit code 0" wine "$setup" /S
+verify "Program Files\\Gribanol holds the release's files and the uninstaller" \
   same_listing "$installed" uninstall.exe
-check "the installed game and data are the build's and the repo's" same_data "$installed"
-check "the uninstaller carries the game's icon and its version" resources_of_game "$installed/uninstall.exe"
+verify "the installed game and data are the build's and the repo's" same_data "$installed"
+verify "the uninstaller carries the game's icon and its version" resources_of_game "$installed/uninstall.exe"
 
 # The Start-menu shortcut, read from its bytes.
 shortcut_field() { python3 "$root/tests/e2e/win32/read_lnk.py" "$link" | sed -n "s/^$1\t//p"; }
-check "the Start-menu shortcut exists" test -f "$link"
+verify "the Start-menu shortcut exists" test -f "$link"
 target=$(shortcut_field target || true)
 start_in=$(shortcut_field working_dir || true)
-check "the shortcut starts C:\\Program Files\\Gribanol\\gribanol.exe (got '$target')" \
+verify "the shortcut starts C:\\Program Files\\Gribanol\\gribanol.exe (got '$target')" \
   test "$target" = 'C:\Program Files\Gribanol\gribanol.exe'
-check "the shortcut starts in C:\\Program Files\\Gribanol (got '$start_in')" \
+verify "the shortcut starts in C:\\Program Files\\Gribanol (got '$start_in')" \
   test "$start_in" = 'C:\Program Files\Gribanol'
 
 # The Apps & Features entry.
@@ -153,10 +149,10 @@ entry_ok() {
     [ -n "$size" ] && [ $((size)) -eq $(( ($(cat "$zipdir"/* | wc -c) + 1023) / 1024 )) ] ||
     { say "uninstall entry:"; cat "$scratch/key.txt"; return 1; }
 }
-check "the Apps & Features entry names the game, its version, publisher, uninstaller, icon, size" entry_ok
+verify "the Apps & Features entry names the game, its version, publisher, uninstaller, icon, size" entry_ok
 
 # The game, started as the shortcut says, plays with the installed files.
-check "a game started as the shortcut says" play "$target" "$start_in" installed
+verify "a game started as the shortcut says" play "$target" "$start_in" installed
 
 # Uninstall silently. An NSIS uninstaller copies itself to %TEMP%, starts the copy and returns at
 # once; "_?=FOLDER" (unquoted, last) runs it in place and waits. It runs from a copy, so that it
@@ -167,11 +163,11 @@ mkdir -p "$scratch/uninstaller"
 cp "$(winepath -u "$uninstaller" 2>/dev/null)" "$scratch/uninstaller/uninstall.exe"
 printf '@"%s" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$(winepath -w "$scratch/uninstaller/uninstall.exe" 2>/dev/null)" \
   'C:\Program Files\Gribanol' >"$scratch/uninstaller/uninstall.bat"
-check "the uninstaller runs silently with exit code 0" \
+verify "the uninstaller runs silently with exit code 0" \
   wine cmd /c "$(winepath -w "$scratch/uninstaller/uninstall.bat" 2>/dev/null)"
-check "Program Files\\Gribanol is gone" test ! -e "$installed"
-check "the Start-menu shortcut is gone" test ! -e "$link"
-check "the Apps & Features entry is gone" bash -c "! wine reg query '$key' >/dev/null 2>&1"
+verify "Program Files\\Gribanol is gone" test ! -e "$installed"
+verify "the Start-menu shortcut is gone" test ! -e "$link"
+verify "the Apps & Features entry is gone" bash -c "! wine reg query '$key' >/dev/null 2>&1"
 
 if [ "$failures" -ne 0 ]; then
   say "$failures check(s) failed"

@@ -13,15 +13,15 @@ gribanol_mingw_deps() {
   # of mingw-w64, and -static keeps its winpthread inside each .exe like libstdc++ and libgcc.
   threads=$(sed -n 's/.*"GRIBANOL_MINGW_THREADS": *"\([a-z0-9]*\)".*/\1/p' "$root/CMakePresets.json" | head -n 1)
   local toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-  bash "$root/tools/build-mingw-libpng.sh" "$deps" "$work"
+  bash "$root/tools/build-mingw-libpng.sh" "$deps" "$work" || return 1
   if [ ! -f "$deps/lib/libgtest.a" ] || [ ! -f "$deps/lib/libgtest_main.a" ]; then
     say "cross-building GoogleTest from /usr/src/googletest"
     rm -rf "$work/googletest"
     cmake -S /usr/src/googletest -B "$work/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
       -DGRIBANOL_MINGW_THREADS="$threads" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
-      -DBUILD_GMOCK=ON >/dev/null
-    cmake --build "$work/googletest" -j"$(nproc)" >/dev/null
-    cmake --install "$work/googletest" >/dev/null
+      -DBUILD_GMOCK=ON >/dev/null || return 1
+    cmake --build "$work/googletest" -j"$(nproc)" >/dev/null || return 1
+    cmake --install "$work/googletest" >/dev/null || return 1
   fi
 }
 
