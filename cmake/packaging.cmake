@@ -12,6 +12,10 @@
 #   share/man/man6/gribanol.6.gz          French manual page
 #   share/doc/gribanol/                   copyright (Debian's format) and changelog.gz
 # CPack makes gribanol_<version>_amd64.deb of it (package preset "release").
+#
+# Web: the page's files (index.html, gribanol.js, gribanol.wasm, the icon), dico.txt,
+# 01.png ... 07.png and LICENSE side by side, ready for any static web host; CPack makes
+# gribanol-<version>-web.zip of them (package preset "web-play").
 
 include(GNUInstallDirs)
 
@@ -123,6 +127,18 @@ endif()
 # Windows: a flat folder, its ZIP and its installer.
 if(GRIBANOL_GUI STREQUAL "win32")
   include(${CMAKE_CURRENT_LIST_DIR}/packaging-windows.cmake)
+endif()
+
+if(GRIBANOL_GUI STREQUAL "web")
+  set(_data ${PROJECT_SOURCE_DIR}/data/dico.txt)
+  foreach(k 1 2 3 4 5 6 7)
+    list(APPEND _data ${PROJECT_SOURCE_DIR}/data/0${k}.png)
+  endforeach()
+  install(FILES ${GRIBANOL_PAGE_FILES} ${_data} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME gribanol-${PROJECT_VERSION}-web)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_STRIP_FILES OFF)
 endif()
 
 include(CPack)
