@@ -148,8 +148,7 @@ static size_t LineStart(const WordList& list, size_t pos) {
 uint8_t* WordListRoom(WordList& list, size_t count) {
     if (list.capacity - list.size < count) {
         if (count > SIZE_MAX - list.size) return nullptr;
-        // Large blocks are mapped pages: the C library grows them by remapping, not copying,
-        // and the system supplies each page only when it is first written.
+        // Large blocks are mapped pages: the C library grows them by remapping, not copying.
         size_t grown = std::max(list.size + count, list.capacity + list.capacity / 2);
         void* moved = std::realloc(list.bytes.get(), grown);
         if (!moved) return nullptr;
@@ -233,8 +232,12 @@ static bool ReadDictionary(int file) {
     // Room for the file at the size it reports and one read more, so that the text does not
     // move while a file of that size is read; a file that grows or reports 0 gets more room.
     long long reported = TkFileSize(file);
-    if (reported > 0 && !WordListRoom(list, static_cast<size_t>(reported) + kReadBlock))
-        return false;
+    if (reported > 0) {
+        if (!WordListRoom(list, static_cast<size_t>(reported) + kReadBlock)) return false;
+        // The system may supply the pages the file will fill now, in one go; pages beyond come
+        // as they are written.
+        TkPrepareWrite(list.bytes.get(), static_cast<size_t>(reported));
+    }
     for (;;) {
         uint8_t* room = WordListRoom(list, kReadBlock);
         if (!room) return false;

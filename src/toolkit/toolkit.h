@@ -91,6 +91,7 @@ long long TkReadFile(int handle, void* buffer, size_t size);
 // The file's size in bytes, or -1 when unknown.
 long long TkFileSize(int handle);
 void TkCloseFile(int handle);
-// A hint that the program is about to write this memory, so that the system may supply its
-// pages now in one go; it may do nothing. Only whole pages inside the range are affected.
+// A hint that the program is about to write all of this memory, so that the system may supply
+// its pages now, in one go and in large pages; it may do nothing. Only whole pages inside the
+// range are affected.
 void TkPrepareWrite(void* start, size_t size);
