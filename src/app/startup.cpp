@@ -3,31 +3,12 @@
 
 #include "app/game_state.h"
 #include "play/play.h"
-#include "resources/stage_images.h"
-#include "resources/word_list.h"
 #include "toolkit/toolkit.h"
-
-GameState gGame;
-
-#ifdef _WIN32
-static constexpr char16_t kPathSeparator = u'\\';
-#else
-static constexpr char16_t kPathSeparator = u'/';
-#endif
+#include "window/main_window.h"
 
 int GameMain() {
-    gGame = GameState{};
     TkInit();
-
-    gGame.resourceDir = TkWorkingDirectory();
-    // An unknown directory stays empty, so that file names resolve against the working
-    // directory itself rather than against the root.
-    if (!gGame.resourceDir.empty() && gGame.resourceDir.back() != kPathSeparator)
-        gGame.resourceDir += kPathSeparator;
-
-    gGame.words = WordList{};
-    gGame.gameOver = 1;
-    gGame.statusText = TEXT_WELCOME;
+    ResetGameState();
 
     if (!LoadWordList()) {
         TkMessageBox(TEXT_ERROR_TITLE, TEXT_NO_DICTIONARY);
@@ -39,4 +20,9 @@ int GameMain() {
 
     TkShutdown();
     return 0;
+}
+
+void RunMainWindow() {
+    if (!CreateMainWindow()) return;
+    RunEventLoop();
 }

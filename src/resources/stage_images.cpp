@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "window/main_window.h"
+#include "toolkit/files.h"
 
 namespace {
 
@@ -50,9 +49,7 @@ bool ReadHeader(png_structp png, png_infop info, Header* h) {
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info);
     png_uint_32 hgt = png_get_image_height(png, info);
-    if (w == 0 || hgt == 0 || w > MAX_PICTURE_SIDE || hgt > MAX_PICTURE_SIDE ||
-        static_cast<uint64_t>(w) * hgt > MAX_PICTURE_PIXELS)
-        return false;
+    if (!PictureSizeAllowed(w, hgt)) return false;
     int colorType = png_get_color_type(png, info);
     h->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
                   png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -163,31 +160,30 @@ static bool ReadPictureFile(const std::u16string& path, std::vector<uint8_t>& by
     return ok;
 }
 
-int LoadStageImages() {
+int LoadStageImages(const std::u16string& dir, StageImages& stages) {
     bool all = true;
     for (int k = 1; k <= STAGE_COUNT; ++k) {
         std::u16string name = u"00.png";
         name[1] = static_cast<char16_t>(u'0' + k);
         std::vector<uint8_t> bytes;
         TkBitmap image;
-        if (ReadPictureFile(gGame.resourceDir + name, bytes) &&
-            DecodePicture(bytes.data(), bytes.size(), image))
-            gGame.stages.image[k] = std::move(image);
+        if (ReadPictureFile(dir + name, bytes) && DecodePicture(bytes.data(), bytes.size(), image))
+            stages.image[k] = std::move(image);
         else
             all = false;  // keep going: every picture is tried
     }
     return all ? 1 : 0;
 }
 
-void PaintStage(int k) {
+void PaintStage(int area, const StageImages& stages, int k) {
     if (k < 1 || k > STAGE_COUNT) return;
-    if (!TkBeginDraw(CTRL_GALLOWS)) return;
-    TkDrawBitmap(CTRL_GALLOWS, 0, 0, gGame.stages.image[k]);
-    TkEndDraw(CTRL_GALLOWS);
+    if (!TkBeginDraw(area)) return;
+    TkDrawBitmap(area, 0, 0, stages.image[k]);
+    TkEndDraw(area);
 }
 
-void ClearGallows() {
-    if (!TkBeginDraw(CTRL_GALLOWS)) return;
-    TkFillRect(CTRL_GALLOWS, TkRect{0, 0, GALLOWS_WIDTH, GALLOWS_HEIGHT}, TkColor{255, 255, 255});
-    TkEndDraw(CTRL_GALLOWS);
+void ClearGallows(int area) {
+    if (!TkBeginDraw(area)) return;
+    TkFillRect(area, TkRect{0, 0, GALLOWS_WIDTH, GALLOWS_HEIGHT}, TkColor{255, 255, 255});
+    TkEndDraw(area);
 }

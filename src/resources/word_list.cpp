@@ -17,9 +17,8 @@
 #define GRIBANOL_AVX2 1
 #endif
 
-#include "app/game_state.h"
-#include "toolkit/toolkit.h"
-#include "toolkit/utf.h"
+#include "text/utf.h"
+#include "toolkit/files.h"
 
 // --- finding line ends ---
 
@@ -225,10 +224,9 @@ void DecodeLine(const uint8_t* data, size_t size, std::u16string& out) {
 // Each read asks for this much, whatever size the file reports.
 static constexpr size_t kReadBlock = size_t{1} << 20;
 
-// Reads the open file to its end into gGame.words; false on a read error, or when the
-// dictionary does not fit in memory.
-static bool ReadDictionary(int file) {
-    WordList& list = gGame.words;
+// Reads the open file to its end into `list`; false on a read error, or when the dictionary
+// does not fit in memory.
+static bool ReadDictionary(int file, WordList& list) {
     // Room for the file at the size it reports and one read more, so that the text does not
     // move while a file of that size is read; a file that grows or reports 0 gets more room.
     long long reported = TkFileSize(file);
@@ -250,14 +248,14 @@ static bool ReadDictionary(int file) {
     return true;
 }
 
-int LoadWordList() {
-    int file = TkOpenFile(gGame.resourceDir + u"dico.txt");
+int LoadWordList(const std::u16string& dir, WordList& words) {
+    int file = TkOpenFile(dir + u"dico.txt");
     if (file < 0) return 0;
-    bool ok = ReadDictionary(file);
+    bool ok = ReadDictionary(file, words);
     TkCloseFile(file);
     if (!ok) {
         // Report the dictionary as unreadable rather than play on with part of it.
-        gGame.words = WordList{};
+        words = WordList{};
         return 0;
     }
     return 1;
@@ -310,8 +308,8 @@ uint64_t RandomBelow(uint64_t bound) {
     }
 }
 
-std::u16string DrawRandomWord() {
-    size_t n = WordListSize(gGame.words);
+std::u16string DrawRandomWord(const WordList& words) {
+    size_t n = WordListSize(words);
     if (n == 0) return std::u16string();
-    return WordListEntry(gGame.words, RandomBelow(n));
+    return WordListEntry(words, RandomBelow(n));
 }

@@ -11,7 +11,7 @@
 
 #include "app/game_state.h"
 #include "play/play.h"
-#include "toolkit/utf.h"
+#include "text/utf.h"
 #include "toolkit/headless/headless.h"
 #include "window/main_window.h"
 
@@ -130,9 +130,7 @@ void WriteGameFiles(const ScratchDir& dir, const std::string& dictionary) {
 
 void PrepareGame(const std::vector<std::u16string>& words) {
     HeadlessReset();
-    gGame = GameState{};
-    gGame.gameOver = 1;
-    gGame.statusText = TEXT_WELCOME;
+    ResetGameState();
     for (const auto& w : words) WordListAppend(gGame.words, w);
     for (int k = 1; k <= STAGE_COUNT; ++k) {
         TkBitmap& b = gGame.stages.image[k];
