@@ -92,14 +92,22 @@ else
   exit 1
 fi
 
-echo "== gribanol-headless start-up, median of $starts runs"
-for d in start-data start-french; do
-  s=""
-  for ((r = 0; r < starts; r++)); do
-    s+="$(cd "$work/$d" && elapsed_us "$build/gribanol-headless")"$'\n'
+echo "== gribanol-headless start-up, median of $starts runs, alternated with a process that does nothing"
+declare -A st
+for ((r = 0; r < starts; r++)); do
+  for d in start-data start-french; do
+    st[$d]+="$(cd "$work/$d" && elapsed_us "$build/gribanol-headless") "
   done
-  rss=$(cd "$work/$d" && peak_kb "$build/gribanol-headless")
-  echo "  $d: $(ms "$(sed '/^$/d' <<<"$s" | median)"), peak RSS $((rss)) KiB"
+  st[true]+="$(cd "$work" && elapsed_us /bin/true) "
+done
+for d in start-data start-french true; do
+  t=$(tr ' ' '\n' <<<"${st[$d]}" | sed '/^$/d' | median)
+  if [ "$d" = true ]; then
+    echo "  /bin/true: $(ms "$t")"
+  else
+    rss=$(cd "$work/$d" && peak_kb "$build/gribanol-headless")
+    echo "  $d: $(ms "$t"), peak RSS $((rss)) KiB"
+  fi
 done
 echo "  (targets: start-data <= 3 ms, start-french <= 5 ms)"
 

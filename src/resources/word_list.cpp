@@ -98,13 +98,13 @@ static inline void EndLines(WordList& list, size_t from, size_t to) {
         uint64_t ends = LineEndsAt<Find>(text, at, to, crBefore, any);
         if (any != 0) list.lastEnd = at + 64 - static_cast<size_t>(std::countl_zero(any));
         size_t count = static_cast<size_t>(std::popcount(ends));
-        if (lines % WordList::kStride + count < WordList::kStride) {
-            lines += count;
-            continue;
+        // At most one noted line in 64 bytes: the one after the `need`-th end.
+        size_t need = WordList::kStride - lines % WordList::kStride;
+        if (count >= need) {
+            for (size_t k = 1; k < need; ++k) ends &= ends - 1;
+            list.starts.push_back(at + static_cast<size_t>(std::countr_zero(ends)) + 1);
         }
-        for (; ends != 0; ends &= ends - 1)
-            if (++lines % WordList::kStride == 0)
-                list.starts.push_back(at + static_cast<size_t>(std::countr_zero(ends)) + 1);
+        lines += count;
     }
     list.lines = lines;
 }
@@ -231,7 +231,9 @@ static bool ReadDictionary(int file, WordList& list) {
     // move while a file of that size is read; a file that grows or reports 0 gets more room.
     long long reported = TkFileSize(file);
     if (reported > 0) {
-        if (!WordListRoom(list, static_cast<size_t>(reported) + kReadBlock)) return false;
+        if (static_cast<unsigned long long>(reported) > SIZE_MAX - kReadBlock ||
+            !WordListRoom(list, static_cast<size_t>(reported) + kReadBlock))
+            return false;
         // The system may supply the pages the file will fill now, in one go; pages beyond come
         // as they are written.
         TkPrepareWrite(list.bytes.get(), static_cast<size_t>(reported));

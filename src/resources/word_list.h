@@ -13,7 +13,7 @@
 // begins. An entry is decoded from its bytes when it is asked for. Entries appended as UTF-16
 // come after the lines of the text.
 struct WordList {
-    static constexpr size_t kStride = 64;
+    static constexpr size_t kStride = 64;  // at least 64, so that 64 bytes end one stride at most
     struct Free {
         void operator()(uint8_t* p) const { std::free(p); }
     };
