@@ -1,7 +1,8 @@
 // files.h: the working directory and reading files, the platform half of the toolkit contract.
 //
-// One implementation is linked into each program: toolkit/posix/files_posix.cpp or
-// toolkit/win32/files_win32.cpp. Paths are UTF-16; each implementation converts at its edge.
+// One implementation is linked into each program: toolkit/posix/files_posix.cpp,
+// toolkit/win32/files_win32.cpp or toolkit/web/files_web.cpp. Paths are UTF-16; each
+// implementation converts at its edge.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,6 @@ long long TkReadFile(int handle, void* buffer, size_t size);
 // The file's size in bytes, or -1 when unknown.
 long long TkFileSize(int handle);
 void TkCloseFile(int handle);
-// A hint that the program is about to write all of this memory, so that the system may supply
-// its pages now, in one go and in large pages; it may do nothing. Only whole pages inside the
-// range are affected.
+// A hint that the program is about to write this memory, so that the system may supply its
+// pages now in one go; it may do nothing. Only whole pages inside the range are affected.
 void TkPrepareWrite(void* start, size_t size);

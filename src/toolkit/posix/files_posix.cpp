@@ -60,18 +60,15 @@ void TkCloseFile(int handle) { close(handle); }
 
 void TkPrepareWrite(void* start, size_t size) {
 #ifdef __linux__
-    // Large pages where the system gives them on request, then the whole range faulted in at
-    // once (Linux 5.14 and later): far cheaper than one trap per small page at first write.
-    // Older kernels refuse the second advice, and the pages come as written.
+    // Linux 5.14 and later fault the whole range in at once, which costs far less than one trap
+    // per page at first write; older kernels refuse the advice, and the pages come as written.
 #ifndef MADV_POPULATE_WRITE
     constexpr int MADV_POPULATE_WRITE = 23;
 #endif
     static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
     uintptr_t end = (reinterpret_cast<uintptr_t>(start) + size) & ~(page - 1);
-    if (begin >= end) return;
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #else
     (void)start;
     (void)size;
