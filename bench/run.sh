@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the dictionary loader and the start-up against fixed references, side by side:
 #   1. a generated 200 MB dictionary (20 million random capital-letter words, CR LF): our loader,
-#      the naive std::getline loader, iconv UTF-8 -> UTF-16LE and wc -l, alternately;
+#      the naive std::getline loader, iconv UTF-8 -> UTF-16LE, wc -l and a bare read of the file
+#      into fresh memory (the floor of any loader that owns a copy), alternately;
 #   2. Debian's French word list as a whole process: our loader against the naive one, with a
 #      check that both give the same words in the same order;
 #   3. gribanol-headless (start-up and window creation) with data/ and with the French list;
@@ -51,22 +52,24 @@ ours_big() { "$build/bench/load_words" "$work/big"; }
 naive_big() { "$build/bench/naive_load" "$big"; }
 iconv_big() { iconv -f UTF-8 -t UTF-16LE "$big"; }
 wc_big() { wc -l <"$big"; }
+floor_big() { "$build/bench/read_floor" "$big"; }
 
 size=$(stat -c %s "$big")
 cat "$big" "$french" >/dev/null  # warm the page cache
 echo "== $words words, $((size / 1000000)) MB, CR LF; $rounds rounds, median wall time"
 declare -A samples
 for ((r = 0; r < rounds; r++)); do
-  for p in ours naive iconv wc; do samples[$p]+="$(elapsed_us ${p}_big) "; done
+  for p in ours naive iconv wc floor; do samples[$p]+="$(elapsed_us ${p}_big) "; done
 done
 declare -A med
-for p in ours naive iconv wc; do
+for p in ours naive iconv wc floor; do
   med[$p]=$(tr ' ' '\n' <<<"${samples[$p]}" | sed '/^$/d' | median)
   printf '  %-6s %s\n' "$p" "$(ms "${med[$p]}")"
 done
 echo "  ours / iconv  = $(ratio "${med[ours]}" "${med[iconv]}")   (target <= 0.2)"
 echo "  ours / wc -l  = $(ratio "${med[ours]}" "${med[wc]}")   (target <= 4)"
 echo "  naive / wc -l = $(ratio "${med[naive]}" "${med[wc]}")"
+echo "  floor / wc -l = $(ratio "${med[floor]}" "${med[wc]}")   (the file read into fresh memory, nothing else)"
 rss_ours=$(peak_kb "$build/bench/load_words" "$work/big")
 rss_naive=$(peak_kb "$build/bench/naive_load" "$big")
 echo "  peak RSS: ours $((rss_ours / 1024)) MiB = $(ratio "$((rss_ours * 1024))" "$size") x file" \
