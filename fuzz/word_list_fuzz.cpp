@@ -51,7 +51,7 @@ bool IsUtf8(const uint8_t* p, size_t n) {
 // Whether `entry` is the line's decoding: for UTF-8, what re-encodes to its bytes (the encoder
 // is checked against them below); otherwise Windows-1252, each byte one character.
 bool DecodedRight(const std::u16string& entry, const uint8_t* p, size_t n) {
-    static const char16_t kHigh[32] = {
+    static const char16_t CP1252_HIGH[32] = {
         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -59,7 +59,7 @@ bool DecodedRight(const std::u16string& entry, const uint8_t* p, size_t n) {
     if (IsUtf8(p, n)) return ToUtf8(entry) == std::string(p, p + n);
     if (entry.size() != n) return false;
     for (size_t i = 0; i < n; ++i)
-        if (entry[i] != (p[i] >= 0x80 && p[i] < 0xA0 ? kHigh[p[i] - 0x80] : char16_t{p[i]}))
+        if (entry[i] != (p[i] >= 0x80 && p[i] < 0xA0 ? CP1252_HIGH[p[i] - 0x80] : char16_t{p[i]}))
             return false;
     return true;
 }

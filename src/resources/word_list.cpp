@@ -86,8 +86,8 @@ static inline uint64_t LineEndsAt(const uint8_t* text, size_t at, size_t size, u
     return ends;
 }
 
-// Ends the lines that the text's bytes from `from` to `to` end, and notes where every
-// kStride-th line begins.
+// Ends the lines that the text's bytes from `from` to `to` end, and notes where each noted
+// line begins.
 template <Ends (*Find)(const uint8_t*)>
 static inline void EndLines(WordList& list, size_t from, size_t to) {
     const uint8_t* text = list.bytes.get();
@@ -99,7 +99,7 @@ static inline void EndLines(WordList& list, size_t from, size_t to) {
         if (any != 0) list.lastEnd = at + 64 - static_cast<size_t>(std::countl_zero(any));
         size_t count = static_cast<size_t>(std::popcount(ends));
         // At most one noted line in 64 bytes: the one after the `need`-th end.
-        size_t need = WordList::kStride - lines % WordList::kStride;
+        size_t need = WordList::LINES_PER_NOTE - lines % WordList::LINES_PER_NOTE;
         if (count >= need) {
             for (size_t k = 1; k < need; ++k) ends &= ends - 1;
             list.starts.push_back(at + static_cast<size_t>(std::countr_zero(ends)) + 1);
@@ -189,7 +189,7 @@ size_t WordListSize(const WordList& list) { return list.lines + list.appended.si
 
 std::u16string WordListEntry(const WordList& list, size_t index) {
     if (index >= list.lines) return list.appended[index - list.lines];
-    size_t group = index / WordList::kStride, within = index % WordList::kStride;
+    size_t group = index / WordList::LINES_PER_NOTE, within = index % WordList::LINES_PER_NOTE;
     size_t begin = LineStart(list, group == 0 ? 0 : list.starts[group - 1]);
     if (within != 0) begin = LineStart(list, FindLineEnd(list, begin, within) + 1);
     size_t end = FindLineEnd(list, begin, 1);
@@ -202,7 +202,7 @@ std::u16string WordListEntry(const WordList& list, size_t index) {
 
 // Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined map to the C1
 // control characters of the same value, as Windows itself does.
-static const char16_t kCp1252High[32] = {
+static const char16_t CP1252_HIGH[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -215,14 +215,14 @@ void DecodeLine(const uint8_t* data, size_t size, std::u16string& out) {
     out.resize(old + size);
     for (size_t i = 0; i < size; ++i) {
         uint8_t b = data[i];
-        out[old + i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
+        out[old + i] = (b >= 0x80 && b < 0xA0) ? CP1252_HIGH[b - 0x80] : static_cast<char16_t>(b);
     }
 }
 
 // --- loading ---
 
 // Each read asks for this much, whatever size the file reports.
-static constexpr size_t kReadBlock = size_t{1} << 20;
+static constexpr size_t READ_BLOCK = size_t{1} << 20;
 
 // Reads the open file to its end into `list`; false on a read error, or when the dictionary
 // does not fit in memory.
@@ -231,17 +231,17 @@ static bool ReadDictionary(int file, WordList& list) {
     // move while a file of that size is read; a file that grows or reports 0 gets more room.
     long long reported = TkFileSize(file);
     if (reported > 0) {
-        if (static_cast<unsigned long long>(reported) > SIZE_MAX - kReadBlock ||
-            !WordListRoom(list, static_cast<size_t>(reported) + kReadBlock))
+        if (static_cast<unsigned long long>(reported) > SIZE_MAX - READ_BLOCK ||
+            !WordListRoom(list, static_cast<size_t>(reported) + READ_BLOCK))
             return false;
         // The system may supply the pages the file will fill now, in one go; pages beyond come
         // as they are written.
         TkPrepareWrite(list.bytes.get(), static_cast<size_t>(reported));
     }
     for (;;) {
-        uint8_t* room = WordListRoom(list, kReadBlock);
+        uint8_t* room = WordListRoom(list, READ_BLOCK);
         if (!room) return false;
-        long long got = TkReadFile(file, room, kReadBlock);
+        long long got = TkReadFile(file, room, READ_BLOCK);
         if (got < 0) return false;
         if (got == 0) break;
         WordListAdd(list, static_cast<size_t>(got));

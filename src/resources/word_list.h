@@ -9,18 +9,19 @@
 #include <string_view>
 #include <vector>
 
-// The dictionary kept as read: the file's bytes in one buffer, plus where every kStride-th line
-// begins. An entry is decoded from its bytes when it is asked for. Entries appended as UTF-16
-// come after the lines of the text.
+// The dictionary kept as read: the file's bytes in one buffer, plus where every 64th line begins
+// (a noted line). An entry is decoded from its bytes when it is asked for. Entries appended as
+// UTF-16 come after the lines of the text.
 struct WordList {
-    static constexpr size_t kStride = 64;  // at least 64, so that 64 bytes end one stride at most
+    // At least 64, so that 64 bytes of text hold at most one noted line.
+    static constexpr size_t LINES_PER_NOTE = 64;
     struct Free {
         void operator()(uint8_t* p) const { std::free(p); }
     };
     std::unique_ptr<uint8_t[], Free> bytes;  // the text; room beyond `size` is not yet read
     size_t size = 0;
     size_t capacity = 0;
-    std::vector<uint64_t> starts;  // starts[j]: where line (j + 1) * kStride begins
+    std::vector<uint64_t> starts;  // starts[j]: where line (j + 1) * LINES_PER_NOTE begins
     size_t lines = 0;              // lines of the text ended so far
     size_t lastEnd = 0;            // just past the text's last CR or LF
     std::vector<std::u16string> appended;

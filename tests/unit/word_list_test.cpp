@@ -57,7 +57,7 @@ const std::string kAsciiLine = std::string(100, 'B') + "\n";
 SplitCase ManyLines() {
     SplitCase c{"past_several_noted_lines", "", {}};
     const char* ends[] = {"\r\n", "\n", "\r"};
-    for (size_t i = 0; i < 3 * WordList::kStride + 5; ++i) {
+    for (size_t i = 0; i < 3 * WordList::LINES_PER_NOTE + 5; ++i) {
         std::string word(i % 5, static_cast<char>('A' + i % 26));
         c.bytes += word + ends[i % 3];
         c.entries.emplace_back(word.begin(), word.end());
