@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "png_craft.h"
+#include "support/png_craft.h"
 
 namespace {
 
