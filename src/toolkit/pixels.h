@@ -1,5 +1,5 @@
 // pixels.h: the clipping of the two drawing operations, shared by the backends that keep a
-// drawing area's picture as pixels of their own (win32, gtk, headless).
+// drawing area's picture as pixels of their own (win32, gtk, web, headless).
 #pragma once
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// pixels_test.cpp: the clipping that the win32, gtk and headless drawing areas share.
+// pixels_test.cpp: the clipping that the drawing areas of every backend share.
 #include <gtest/gtest.h>
 
 #include <climits>
