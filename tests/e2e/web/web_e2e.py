@@ -20,6 +20,7 @@ from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME, NO_DICT
                         letter_rect, png_bytes, wait_for)
 
 PAGE_FILES = ("index.html", "gribanol.js", "gribanol.wasm", "gribanol.png")
+LONG_WORD = "ANTICONSTITUTIONNELLEMENT"
 
 
 # The stage pictures: distinct solid colours, so that a pixel tells which one shows. Picture 2
@@ -395,6 +396,28 @@ def case_no_picture(page, b, url):
     expect_nothing(page, "after OK")
 
 
+def case_long_word(page, b, url):
+    # The fixture's only word is longer than the masked-word field is wide.
+    b.navigate(url)
+    page.ready()
+    page.click(NEW_GAME)
+    expect_text(page, 5, "-" * len(LONG_WORD), "a new game with a long word")
+    mask = page.control(5)
+    width, scroll, height, lines = page.js(
+        "(function(e){var r=document.createRange();r.selectNodeContents(e);"
+        "return [e.clientWidth,e.scrollWidth,e.offsetHeight,r.getClientRects().length];})(%s)"
+        % mask)
+    check(scroll > width and height == MASK[3] and lines == 1,
+          "the masked word is wider than its field and stays on one line (%d > %d, %d px high, "
+          "%d line)" % (scroll, width, height, lines))
+    page.js("%s.focus()" % mask)
+    for _ in range(10):
+        b.key("ArrowRight")
+    wait_for(lambda: page.js("%s.scrollLeft" % mask) > 0,
+             "the arrow keys scroll the focused field sideways")
+    page.screen("long-word")
+
+
 def case_package(page, b, url):
     b.navigate(url)
     page.ready()
@@ -419,6 +442,7 @@ CASES = {
     "no_dictionary": (case_no_dictionary, ("dico.txt", "02.png", "05.png")),
     "no_picture": (case_no_picture, ("04.png",)),
     "package": (case_package, ()),
+    "long_word": (case_long_word, ()),
 }
 
 # Every file a web host gets in the zip, and nothing else.
@@ -446,7 +470,8 @@ def main():
                       "by side (%r)" % sorted(names ^ PACKAGE_FILES))
                 z.extractall(site)
         else:
-            make_site(site, args.page, ["ABBA"], missing)
+            make_site(site, args.page, [LONG_WORD if args.case == "long_word" else "ABBA"],
+                      missing)
         server = browser.Server(site)
         chromium = browser.Chromium(args.chromium)
         run(Page(chromium, args.shots), chromium, server.url + "index.html")
