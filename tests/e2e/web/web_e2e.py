@@ -88,6 +88,16 @@ class Page:
         return self.js("document.activeElement && document.activeElement.dataset.control ? "
                        "+document.activeElement.dataset.control : null")
 
+    def textboxes(self):
+        """What a screen reader finds of the fields: (value, live, read-only) of each."""
+        found = []
+        for n in self.b.call("Accessibility.getFullAXTree")["nodes"]:
+            if n.get("role", {}).get("value") == "textbox" and not n.get("ignored"):
+                props = {p["name"]: p["value"].get("value") for p in n.get("properties", [])}
+                found.append((n.get("value", {}).get("value"), props.get("live"),
+                              props.get("readonly")))
+        return found
+
     def ready(self):
         wait_for(lambda: self.js("document.querySelectorAll('.gb-client > *').length") == 31,
                  "the window shows its 31 controls")
@@ -192,8 +202,9 @@ def case_layout(page, b, url):
     check(not page.enabled(3) and page.enabled(2) and page.enabled(65), "Stop starts disabled")
     expect_text(page, 4, WELCOME, "at start")
     check(not page.shown(5), "the masked word starts hidden")
-    check(page.js("%s.getAttribute('aria-live')" % page.control(4)) == "polite",
-          "the status line is announced when it changes")
+    check((WELCOME, "polite", True) in page.textboxes(),
+          "screen readers find the status line, read-only, announced when it changes (%r)"
+          % page.textboxes())
     tree = b.call("Accessibility.getFullAXTree")["nodes"]
     buttons = {n.get("name", {}).get("value") for n in tree
                if n.get("role", {}).get("value") == "button" and not n.get("ignored")}
@@ -228,6 +239,8 @@ def case_win(page, b, url):
     page.click(letter_rect("B"))
     expect_text(page, 5, "-BB-", "B")
     check(not page.enabled(ord("B")), "B is disabled once tried")
+    check(("-BB-", "polite", True) in page.textboxes(),
+          "screen readers read the masked word (%r)" % page.textboxes())
     page.click(letter_rect("B"))
     time.sleep(0.3)
     check(page.text(5) == "-BB-", "a click on the disabled B changes nothing")
