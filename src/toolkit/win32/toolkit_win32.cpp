@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <oleacc.h>
 #include <wincodec.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "resources/stage_images.h"
 #include "toolkit/toolkit.h"
@@ -47,6 +49,8 @@ struct State {
     std::map<int, bool> buttons;            // the push buttons, by number
     std::deque<TkEvent> events;
     IWICImagingFactory* imaging = nullptr;
+    IAccPropServices* accProps = nullptr;   // the fields' accessible names
+    std::vector<HWND> named;                // the fields that have one
 };
 
 State& S() {
@@ -112,6 +116,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         auto it = s.fieldColors.find(id);
         if (it == s.fieldColors.end()) break;  // the system's default read-only background
         HDC dc = reinterpret_cast<HDC>(wParam);
+        // The game's colours are all light: its text is black on them, whatever the system's
+        // text colour (white in a dark or high-contrast theme).
+        SetTextColor(dc, RGB(0, 0, 0));
         SetBkColor(dc, it->second);
         return reinterpret_cast<LRESULT>(BrushFor(it->second));
     }
@@ -177,6 +184,10 @@ bool TkInit() {
 
 void TkShutdown() {
     State& s = S();
+    // Annotations outlive their window unless they are cleared first.
+    for (HWND h : s.named)
+        s.accProps->ClearHwndProps(h, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                   &PROPID_ACC_NAME, 1);
     if (s.window) DestroyWindow(s.window);  // destroys the controls with it
     s.window = nullptr;
     for (auto& [id, a] : s.areas) {
@@ -192,6 +203,7 @@ void TkShutdown() {
     if (s.uiFont) DeleteObject(s.uiFont);
     if (s.windowClass) UnregisterClassW(kClassName, s.instance);
     Release(s.imaging);
+    Release(s.accProps);
     if (s.comReady) CoUninitialize();
     s = State{};
 }
@@ -319,6 +331,30 @@ void TkSetEnabled(int id, bool enabled) {
         HWND next = GetNextDlgTabItem(S().window, h, FALSE);
         SetFocus(next && next != h ? next : S().window);
     }
+}
+
+void TkSetAccessibleName(int id, std::u16string_view name) {
+    State& s = S();
+    HWND h = Control(id);
+    if (!h) return;
+    std::wstring wide = Wide(name);
+    if (s.areas.count(id)) {
+        // An owner-drawn static never paints its window text; screen readers read it as the
+        // control's name, and hear the change through the name-change event.
+        SetWindowTextW(h, wide.c_str());
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, h, OBJID_CLIENT, CHILDID_SELF);
+        return;
+    }
+    // A field's window text is its content: its name goes in as an annotation of its
+    // accessible object, which screen readers ask before the window text.
+    if (!s.accProps && s.comReady)
+        CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                         IID_IAccPropServices, reinterpret_cast<void**>(&s.accProps));
+    if (s.accProps &&
+        SUCCEEDED(s.accProps->SetHwndPropStr(h, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                             PROPID_ACC_NAME, wide.c_str())) &&
+        std::find(s.named.begin(), s.named.end(), h) == s.named.end())
+        s.named.push_back(h);
 }
 
 void TkSetVisible(int id, bool visible) {

@@ -4,7 +4,9 @@
 // Each scenario starts the game in a fresh working directory with a one-word dictionary (so the
 // word is known), acts through real mouse and keyboard input, reads the window from outside and
 // exits 0 only when every check held.
+#include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <map>
 
 #include "driver_support.h"
@@ -60,6 +62,25 @@ bool AreaIs(const Game& g, Rgb c) {
 
 // The background of field 4, read beside its centred text.
 Rgb StatusBackground(const Game& g) { return PixelAt(g.window, 8, 103); }
+
+// The drawing area's accessible name, its window text, for stage k (0: none).
+std::wstring StageName(int k) {
+    if (k == 0) return L"";
+    return L"Potence : " + std::to_wstring(k) + (k == 1 ? L" erreur" : L" erreurs") + L" sur 7";
+}
+bool AreaNamed(const Game& g, int k) { return TextOf(g.Control(kGallows)) == StageName(k); }
+
+// How many pixels of the status line's inside stand out clearly from its background: its text.
+int StatusTextPixels(const Game& g) {
+    Rgb background = StatusBackground(g);
+    int count = 0;
+    for (const Rgb& c : PixelsIn(g.window, RECT{4, 96, 388, 111})) {
+        int d = std::max({std::abs(c.r - background.r), std::abs(c.g - background.g),
+                          std::abs(c.b - background.b)});
+        if (d > 96) ++count;
+    }
+    return count;
+}
 
 bool Enabled(const Game& g, int id) { return IsWindowEnabled(g.Control(id)) != FALSE; }
 bool Visible(const Game& g, int id) { return IsWindowVisible(g.Control(id)) != FALSE; }
@@ -253,6 +274,9 @@ void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
                   "stage " + std::to_string(k) + " shows " + Describe(stage[k]) + " (got " +
                       Describe(AreaPixel(g, 79, 63)) + ")");
         }
+        Check(WaitFor([&] { return AreaNamed(g, k); }), __LINE__,
+              "the drawing area is named \"" + Narrow(StageName(k)) + "\" (got \"" +
+                  Narrow(TextOf(g.Control(kGallows))) + "\")");
         if (k == 3 && shots) Shot(g.window, L"in-progress");
     }
     CHECK(WaitFor([&] { return Enabled(g, kNew); }));
@@ -268,8 +292,10 @@ void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
     // A new game after a loss: white again, and the next wrong guess shows picture 1.
     StartNewGame(g);
     CHECK(WaitFor([&] { return AreaIs(g, kWhite) && StatusBackground(g) == kWhite; }));
+    CHECK(AreaNamed(g, 0));
     Guess(g, 'Q');
     CHECK(WaitFor([&] { return AreaIs(g, stage[1]); }));
+    CHECK(AreaNamed(g, 1));
 }
 
 void Lost() {
@@ -300,8 +326,10 @@ void Stop() {
     StartNewGame(g);
     for (wchar_t c : std::wstring(L"XYC")) Guess(g, c);
     CHECK(WaitFor([&] { return AreaIs(g, kStage[3]); }));
+    CHECK(AreaNamed(g, 3));
     ClickAt(g.Control(kStop));
     CHECK(WaitFor([&] { return Enabled(g, kNew); }));
+    CHECK(AreaNamed(g, 0));
     CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(kWelcome));
     CHECK(WaitFor([&] { return AreaIs(g, kWhite); }));
     CHECK_EQ_RGB(StatusBackground(g), kWhite);
@@ -427,6 +455,67 @@ void Keys() {
     CHECK(WaitFor([&] { return TextOf(g.Control(kMask)) == L"A--A"; }));
     CHECK(!Enabled(g, 'A'));
     CHECK(focusIs('B'));
+    PressKey(VK_TAB);
+    CHECK(focusIs('C'));
+    CloseAndCheckExit(g);
+}
+
+// The system's text colour for the time of a scenario, as a dark or high-contrast theme sets it:
+// HKCU\Control Panel\Colors\WindowText, read by each program that starts afterwards.
+struct SystemTextColour {
+    explicit SystemTextColour(const wchar_t* rgb) {
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Colors", 0, nullptr, 0,
+                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+            key = nullptr;
+            return;
+        }
+        DWORD size = sizeof old - sizeof(wchar_t);
+        had = RegQueryValueExW(key, L"WindowText", nullptr, nullptr, reinterpret_cast<BYTE*>(old),
+                               &size) == ERROR_SUCCESS;
+        RegSetValueExW(key, L"WindowText", 0, REG_SZ, reinterpret_cast<const BYTE*>(rgb),
+                       static_cast<DWORD>((wcslen(rgb) + 1) * sizeof(wchar_t)));
+    }
+    ~SystemTextColour() {
+        if (!key) return;
+        if (had)
+            RegSetValueExW(key, L"WindowText", 0, REG_SZ, reinterpret_cast<const BYTE*>(old),
+                           static_cast<DWORD>((wcslen(old) + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteValueW(key, L"WindowText");
+        RegCloseKey(key);
+    }
+    SystemTextColour(const SystemTextColour&) = delete;
+    SystemTextColour& operator=(const SystemTextColour&) = delete;
+    HKEY key = nullptr;
+    bool had = false;
+    wchar_t old[64] = {};
+};
+
+// With white as the system's text colour, the status line's text stays readable on the white,
+// green and red the game gives it; where the game sets no colour, the system's own stay.
+void WhiteSystemText() {
+    SystemTextColour white(L"255 255 255");
+    Session session(L"white-text");
+    if (!session.ready) return;
+    Game& g = session.g;
+    // The welcome text has the system's colours, white on a light face: it hardly shows, which
+    // tells that the setting reached the game.
+    Check(StatusTextPixels(g) < 10, __LINE__, "the system's white text colour is in use");
+    Shot(g.window, L"welcome");
+    StartNewGame(g);
+    CHECK(WaitFor([&] { return StatusBackground(g) == kWhite && StatusTextPixels(g) > 30; }));
+    Shot(g.window, L"white");
+    Guess(g, 'B');
+    ClickAt(g.Control('A'));
+    CHECK(WaitFor([&] { return StatusBackground(g) == kGreen; }));
+    CHECK(WaitFor([&] { return StatusTextPixels(g) > 30; }));
+    Shot(g.window, L"green");
+    StartNewGame(g);
+    for (wchar_t c : std::wstring(L"CDEFGH")) Guess(g, c);
+    ClickAt(g.Control('I'));
+    CHECK(WaitFor([&] { return StatusBackground(g) == kRed; }));
+    CHECK(WaitFor([&] { return StatusTextPixels(g) > 30; }));
+    Shot(g.window, L"red");
     CloseAndCheckExit(g);
 }
 
@@ -469,6 +558,7 @@ int wmain(int argc, wchar_t** argv) {
         {L"other-directory", OtherDirectory},
         {L"keys", Keys},
         {L"bm-click", AccessibilityClick},
+        {L"white-text", WhiteSystemText},
     };
     auto it = argc == 4 ? scenarios.find(argv[3]) : scenarios.end();
     if (it == scenarios.end()) {
