@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
-# The fuzz stage: a clang build with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer.
-# Through one CTest: the unit tests once more in that build, then each fuzz target for a minute
-# from its seed corpus. A failed test, a crash, a leak, a timeout or too much memory fails.
+# The fuzz stage: a clang build with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
+# (the preset "fuzz", build/fuzz). Through one CTest: the unit tests once more in that build, then
+# each fuzz target for a minute from its seed corpus. A failed test, a crash, a leak, a timeout or
+# too much memory fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/build/fuzz"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DGRIBANOL_FUZZ=ON -DGRIBANOL_SANITIZE=ON -DGRIBANOL_WERROR=ON -DGRIBANOL_GUI=none \
-  ${GRIBANOL_FUZZ_SECONDS:+-DGRIBANOL_FUZZ_SECONDS=$GRIBANOL_FUZZ_SECONDS}
-cmake --build "$build" -j"$(nproc)"
-cd "$build"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-# The two fuzz targets run side by side with the unit tests; each keeps a core to itself.
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+cd "$root"
+cmake --preset fuzz ${GRIBANOL_FUZZ_SECONDS:+-DGRIBANOL_FUZZ_SECONDS=$GRIBANOL_FUZZ_SECONDS}
+cmake --build --preset fuzz -j"$(nproc)"
+# The fuzz targets run side by side with the unit tests; each keeps a core to itself.
+ctest --preset fuzz -j"$(nproc)"
