@@ -406,6 +406,9 @@ bool TkCreateDrawingArea(int id, TkRect rect) {
     }
     S().controls[id].surface = surface;
     g_signal_connect(area, "draw", G_CALLBACK(OnDraw), GINT_TO_POINTER(id));
+    // ATK tells no one of an object's first name; an empty one now makes every later name, the
+    // first stage included, reach the screen reader.
+    atk_object_set_name(gtk_widget_get_accessible(area), "");
     return true;
 }
 

@@ -2,7 +2,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
-#include <oleacc.h>
 #include <wincodec.h>
 
 #include <algorithm>
@@ -10,9 +9,9 @@
 #include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/accessible_name.h"
 #include "toolkit/win32/resource_ids.h"
 
 namespace {
@@ -48,8 +47,6 @@ struct State {
     std::map<int, bool> buttons;            // the push buttons, by number
     std::deque<TkEvent> events;
     IWICImagingFactory* imaging = nullptr;
-    IAccPropServices* accProps = nullptr;   // the fields' accessible names
-    std::vector<HWND> named;                // the fields that have one
 };
 
 State& S() {
@@ -183,10 +180,6 @@ bool TkInit() {
 
 void TkShutdown() {
     State& s = S();
-    // Annotations outlive their window unless they are cleared first.
-    for (HWND h : s.named)
-        s.accProps->ClearHwndProps(h, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                   &PROPID_ACC_NAME, 1);
     if (s.window) DestroyWindow(s.window);  // destroys the controls with it
     s.window = nullptr;
     for (auto& [id, a] : s.areas) {
@@ -202,7 +195,6 @@ void TkShutdown() {
     if (s.uiFont) DeleteObject(s.uiFont);
     if (s.windowClass) UnregisterClassW(kClassName, s.instance);
     Release(s.imaging);
-    Release(s.accProps);
     if (s.comReady) CoUninitialize();
     s = State{};
 }
@@ -344,16 +336,7 @@ void TkSetAccessibleName(int id, std::u16string_view name) {
         NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, h, OBJID_CLIENT, CHILDID_SELF);
         return;
     }
-    // A field's window text is its content: its name goes in as an annotation of its
-    // accessible object, which screen readers ask before the window text.
-    if (!s.accProps && s.comReady)
-        CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_IAccPropServices, reinterpret_cast<void**>(&s.accProps));
-    if (s.accProps &&
-        SUCCEEDED(s.accProps->SetHwndPropStr(h, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                             PROPID_ACC_NAME, wide.c_str())) &&
-        std::find(s.named.begin(), s.named.end(), h) == s.named.end())
-        s.named.push_back(h);
+    SetAccessibleName(h, wide);  // a field's window text is its content
 }
 
 void TkSetVisible(int id, bool visible) {

@@ -254,8 +254,27 @@ class Access:
 
     def __init__(self, session):
         import pyatspi  # only now: it connects to the accessibility bus of this session
+        from gi.repository import GLib
         self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
         self.pid = session.game.pid
+        # What a screen reader hears: the name changes the program announces.
+        self.names_heard = []
+        pyatspi.Registry.registerEventListener(self.heard,
+                                               "object:property-change:accessible-name")
+
+    def heard(self, event):
+        try:
+            if event.source.getRoleName() == "drawing area":
+                self.names_heard.append(event.source.name)
+        except Exception:  # the source can be gone by now
+            pass
+
+    def announced(self):
+        """The drawing area's names announced so far."""
+        while self.context.pending():
+            self.context.iteration(False)
+        return self.names_heard
 
     def app(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -436,6 +455,8 @@ def case_lose(session, acc, closer):
                      "wrong guess %d shows picture %d" % (k, k))
         wait_for(lambda: acc.controls()["area"].name == stage_name(k),
                  "the drawing area is named %r" % stage_name(k))
+        wait_for(lambda: stage_name(k) in acc.announced(),
+                 "the screen reader hears %r" % stage_name(k), timeout=5)
         if k < 7:
             expect_mask(acc, "----")
     expect_status(acc, "PERDU ! mot : ABBA", "a lost game")

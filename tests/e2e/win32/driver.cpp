@@ -6,7 +6,6 @@
 // exits 0 only when every check held.
 #include <algorithm>
 #include <cstdio>
-#include <cwchar>
 #include <map>
 
 #include "driver_support.h"
@@ -69,6 +68,13 @@ std::wstring StageName(int k) {
     return L"Potence : " + std::to_wstring(k) + (k == 1 ? L" erreur" : L" erreurs") + L" sur 7";
 }
 bool AreaNamed(const Game& g, int k) { return TextOf(g.Control(kGallows)) == StageName(k); }
+
+// The windows whose name-change events reached us, as they reach a screen reader.
+std::vector<HWND> gNameChanges;
+void CALLBACK OnNameChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG, LONG, DWORD, DWORD) {
+    gNameChanges.push_back(hwnd);
+}
+size_t NameChangesOf(HWND h) { return static_cast<size_t>(std::count(gNameChanges.begin(), gNameChanges.end(), h)); }
 
 // How many pixels of the status line's inside stand out clearly from its background: its text.
 int StatusTextPixels(const Game& g) {
@@ -255,9 +261,14 @@ void Won() {
 
 // Seven wrong guesses, checking each stage picture on screen, then a new game.
 void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                         OnNameChange, g.process.dwProcessId, 0,
+                                         WINEVENT_OUTOFCONTEXT);
+    CHECK(hook != nullptr);
     StartNewGame(g);
     const wchar_t wrong[] = L"CDEFGHI";
     for (int k = 1; k <= 7; ++k) {
+        const size_t heard = NameChangesOf(g.Control(kGallows));
         if (k < 7)
             Guess(g, wrong[k - 1]);
         else
@@ -277,6 +288,8 @@ void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
         Check(WaitFor([&] { return AreaNamed(g, k); }), __LINE__,
               "the drawing area is named \"" + Narrow(StageName(k)) + "\" (got \"" +
                   Narrow(TextOf(g.Control(kGallows))) + "\")");
+        Check(WaitFor([&] { return NameChangesOf(g.Control(kGallows)) > heard; }, 5000), __LINE__,
+              "the name change of stage " + std::to_string(k) + " is announced");
         if (k == 3 && shots) Shot(g.window, L"in-progress");
     }
     CHECK(WaitFor([&] { return Enabled(g, kNew); }));
@@ -296,6 +309,7 @@ void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
     Guess(g, 'Q');
     CHECK(WaitFor([&] { return AreaIs(g, stage[1]); }));
     CHECK(AreaNamed(g, 1));
+    if (hook) UnhookWinEvent(hook);
 }
 
 void Lost() {
@@ -460,46 +474,37 @@ void Keys() {
     CloseAndCheckExit(g);
 }
 
-// The system's text colour for the time of a scenario, as a dark or high-contrast theme sets it:
-// HKCU\Control Panel\Colors\WindowText, read by each program that starts afterwards.
+// The system's text colour for the time of a scenario, as a dark or high-contrast theme sets it
+// (HKCU\Control Panel\Colors\WindowText). A running Wine desktop reads that value only when
+// it starts, so the colour is changed as the display settings change it, for every program.
 struct SystemTextColour {
-    explicit SystemTextColour(const wchar_t* rgb) {
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Colors", 0, nullptr, 0,
-                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-            key = nullptr;
-            return;
-        }
-        DWORD size = sizeof old - sizeof(wchar_t);
-        had = RegQueryValueExW(key, L"WindowText", nullptr, nullptr, reinterpret_cast<BYTE*>(old),
-                               &size) == ERROR_SUCCESS;
-        RegSetValueExW(key, L"WindowText", 0, REG_SZ, reinterpret_cast<const BYTE*>(rgb),
-                       static_cast<DWORD>((wcslen(rgb) + 1) * sizeof(wchar_t)));
+    explicit SystemTextColour(COLORREF colour) : old(GetSysColor(COLOR_WINDOWTEXT)) {
+        INT element = COLOR_WINDOWTEXT;
+        set = SetSysColors(1, &element, &colour) != FALSE;
     }
     ~SystemTextColour() {
-        if (!key) return;
-        if (had)
-            RegSetValueExW(key, L"WindowText", 0, REG_SZ, reinterpret_cast<const BYTE*>(old),
-                           static_cast<DWORD>((wcslen(old) + 1) * sizeof(wchar_t)));
-        else
-            RegDeleteValueW(key, L"WindowText");
-        RegCloseKey(key);
+        INT element = COLOR_WINDOWTEXT;
+        if (set) SetSysColors(1, &element, &old);
     }
     SystemTextColour(const SystemTextColour&) = delete;
     SystemTextColour& operator=(const SystemTextColour&) = delete;
-    HKEY key = nullptr;
-    bool had = false;
-    wchar_t old[64] = {};
+    COLORREF old;
+    bool set = false;
 };
 
 // With white as the system's text colour, the status line's text stays readable on the white,
 // green and red the game gives it; where the game sets no colour, the system's own stay.
 void WhiteSystemText() {
-    SystemTextColour white(L"255 255 255");
+    SystemTextColour white(RGB(255, 255, 255));
+    CHECK(white.set);
     Session session(L"white-text");
     if (!session.ready) return;
     Game& g = session.g;
     // The welcome text has the system's colours, white on a light face: it hardly shows, which
     // tells that the setting reached the game.
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    CHECK(WaitFor([&] { return StatusBackground(g) == Rgb{GetRValue(face), GetGValue(face), GetBValue(face)}; }));
+    Sleep(500);  // the text is painted with the background
     Check(StatusTextPixels(g) < 10, __LINE__, "the system's white text colour is in use");
     Shot(g.window, L"welcome");
     StartNewGame(g);

@@ -58,8 +58,10 @@ TEST_F(Win32Toolkit, MaskedWordFieldUsesArial24PointsOfTheDisplay) {
 
 // What a screen reader asks the control for its name.
 std::wstring AccessibleName(HWND h) {
+    // IID_IAccessible, spelt out: liboleacc and libuuid both define it.
+    static const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
     IAccessible* acc = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
                                           reinterpret_cast<void**>(&acc))))
         return L"<no accessible object>";
     VARIANT self;
