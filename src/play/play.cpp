@@ -21,14 +21,14 @@ static std::u16string Number(int n) {
 // The drawing area's accessible name follows its picture: the stage painted last, or nothing
 // while it is white. A screen reader hears it change with each wrong guess.
 static void ShowStage(int k) {
-    PaintStage(k);
+    PaintStage(CTRL_GALLOWS, gGame.stages, k);
     TkSetAccessibleName(CTRL_GALLOWS, TEXT_STAGE_PREFIX + Number(k) +
                                           (k == 1 ? TEXT_STAGE_ONE : TEXT_STAGE_MANY) +
                                           Number(MAX_WRONG_GUESSES));
 }
 
 static void ClearStage() {
-    ClearGallows();
+    ClearGallows(CTRL_GALLOWS);
     TkSetAccessibleName(CTRL_GALLOWS, u"");
 }
 
@@ -121,9 +121,4 @@ void RunEventLoop() {
         if (event.kind == TkEventKind::Close) return;
         HandleControlEvent(event.control);
     }
-}
-
-void RunMainWindow() {
-    if (!CreateMainWindow()) return;
-    RunEventLoop();
 }
