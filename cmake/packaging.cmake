@@ -12,6 +12,10 @@
 #   share/man/man6/gribanol.6.gz          French manual page
 #   share/doc/gribanol/                   copyright (Debian's format) and changelog.gz
 # CPack makes gribanol_<version>_amd64.deb of it (package preset "release").
+#
+# Web: the page's files (index.html, gribanol.js, gribanol.wasm, the icon), dico.txt,
+# 01.png ... 07.png and LICENSE side by side, ready for any static web host; CPack makes
+# gribanol-<version>-web.zip of them (package preset "web-play").
 
 include(GNUInstallDirs)
 
@@ -27,6 +31,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "word-guessing game in French")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${GRIBANOL_HOMEPAGE_URL}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
+
+# The game's files, read from its working directory: the same on every platform.
+set(GRIBANOL_DATA_FILES ${PROJECT_SOURCE_DIR}/data/dico.txt)
+foreach(k 1 2 3 4 5 6 7)
+  list(APPEND GRIBANOL_DATA_FILES ${PROJECT_SOURCE_DIR}/data/0${k}.png)
+endforeach()
 
 # The release date as Debian's changelog writes it (RFC 2822), from GRIBANOL_RELEASE_DATE.
 function(gribanol_rfc2822_date iso out)
@@ -56,19 +66,17 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   set(_linux ${PROJECT_SOURCE_DIR}/packaging/linux)
   set(_gen ${PROJECT_BINARY_DIR}/packaging)
   set(GRIBANOL_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/games/gribanol)
+  set(GRIBANOL_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gribanol)
 
   install(TARGETS gribanol RUNTIME DESTINATION games)
-  set(_data ${PROJECT_SOURCE_DIR}/data/dico.txt)
-  foreach(k 1 2 3 4 5 6 7)
-    list(APPEND _data ${PROJECT_SOURCE_DIR}/data/0${k}.png)
-  endforeach()
-  install(FILES ${_data} DESTINATION ${GRIBANOL_DATA_DESTINATION})
+  install(FILES ${GRIBANOL_DATA_FILES} DESTINATION ${GRIBANOL_DATA_DESTINATION})
 
   # The desktop entry and the manual page name installed paths: their prefix is the one of the
   # install (`cmake --install --prefix`, or /usr in the package), so they are finished at install
   # time. Everything else is filled in now, leaving @CMAKE_INSTALL_PREFIX@ for then.
   set(GRIBANOL_INSTALLED_PROGRAM "@CMAKE_INSTALL_PREFIX@/games/gribanol")
   set(GRIBANOL_INSTALLED_DATA "@CMAKE_INSTALL_PREFIX@/${GRIBANOL_DATA_DESTINATION}")
+  set(GRIBANOL_INSTALLED_DOC "@CMAKE_INSTALL_PREFIX@/${GRIBANOL_DOC_DESTINATION}")
   gribanol_rfc2822_date("${GRIBANOL_RELEASE_DATE}" GRIBANOL_RELEASE_DATE_RFC2822)
   configure_file(${_linux}/gribanol.desktop.in ${_gen}/stage/gribanol.desktop @ONLY)
   configure_file(${_linux}/gribanol.6.in ${_gen}/stage/gribanol.6 @ONLY)
@@ -86,8 +94,7 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   install(FILES ${_gen}/${GRIBANOL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${_gen}/gribanol.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${_gen}/${GRIBANOL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  install(FILES ${_linux}/copyright ${_gen}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gribanol)
+  install(FILES ${_linux}/copyright ${_gen}/changelog.gz DESTINATION ${GRIBANOL_DOC_DESTINATION})
   foreach(s 16 24 32 48 64 128 256)
     install(FILES ${_linux}/icons/${s}x${s}/gribanol.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${s}x${s}/apps)
@@ -118,6 +125,14 @@ loses.
 
 The game reads its word list, dico.txt, from its working directory, so any
 list of words can be played: see gribanol(6).")
+endif()
+
+if(GRIBANOL_GUI STREQUAL "web")
+  install(FILES ${GRIBANOL_PAGE_FILES} ${GRIBANOL_DATA_FILES} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME gribanol-${PROJECT_VERSION}-web)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_STRIP_FILES OFF)
 endif()
 
 include(CPack)

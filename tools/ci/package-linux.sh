@@ -12,7 +12,8 @@ installed_by_us=""
 installed() { dpkg-query -W -f='${Status}' gribanol 2>/dev/null | grep -q 'ok installed'; }
 cleanup() {
   if [ -n "$installed_by_us" ] && installed; then
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q gribanol >/dev/null 2>&1
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=600 gribanol \
+      >/dev/null 2>&1
   fi
   rm -rf "$scratch"
 }
@@ -50,6 +51,15 @@ field_is() { grep -qx "$1: $2" "$scratch/control"; }
 check "the package's section is games" field_is Section games
 check "the dependencies come from dpkg-shlibdeps (libgtk-3-0, libpng16-16)" \
   grep -Eq '^Depends: .*libgtk-3-0.*libpng16-16' "$scratch/control"
+
+# `cmake --install` into another prefix gives the same layout, its entry pointing there.
+prefix="$scratch/prefix"
+cmake --install build/release --prefix "$prefix" >/dev/null
+(cd "$prefix" && find . ! -type d | sed 's|^\./|./usr/|' | sort) >"$scratch/prefix-files"
+same_layout() { diff -u "$expected" "$scratch/prefix-files"; }
+check "cmake --install --prefix gives the same $(wc -l <"$expected") files" same_layout
+check "the desktop entry installed there starts the game in that prefix's data folder" \
+  grep -qxF "Path=$prefix/share/games/gribanol" "$prefix/share/applications/$app_id.desktop"
 
 tree="$scratch/tree"
 dpkg-deb -x "$deb" "$tree"
@@ -109,9 +119,13 @@ cmake --preset test >/dev/null && cmake --build --preset test --target gribanol_
 closer="$root/build/test/tests/e2e/gtk/gribanol_close_window"
 
 apt_get() {
-  DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@" >"$scratch/apt.log" 2>&1 ||
+  DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 "$@" >"$scratch/apt.log" 2>&1 ||
     { cat "$scratch/apt.log"; return 1; }
 }
+# The system's package database is shared: another run of this stage on the same machine waits
+# here until this one has purged the package again.
+exec 9>/var/lock/gribanol-package-stage.lock
+flock -w 900 9 || { say "another package stage holds the install lock"; exit 1; }
 # A copy left by an earlier run goes first, so that this run installs the package just built.
 if installed; then apt_get purge gribanol || exit 1; fi
 installed_by_us=yes

@@ -26,4 +26,5 @@ done
 total=$(grep -c . "$GRIBANOL_PACKAGE_RESULTS")
 bad=$(grep -c fail "$GRIBANOL_PACKAGE_RESULTS")
 echo "$bad tests failed out of $total"
+[ "$bad" -eq 0 ] || status=1
 exit $status
