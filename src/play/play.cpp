@@ -9,9 +9,8 @@
 #include "toolkit/toolkit.h"
 #include "window/main_window.h"
 
-static constexpr TkColor kWhite{255, 255, 255};
-static constexpr TkColor kGreen{0, 255, 0};
-static constexpr TkColor kRed{255, 0, 0};
+static constexpr TkColor COLOR_GREEN{0, 255, 0};
+static constexpr TkColor COLOR_RED{255, 0, 0};
 
 static std::u16string Number(int n) {
     std::string digits = std::to_string(n);
@@ -38,7 +37,7 @@ static void StartGame() {
         TkSetText(CTRL_STATUS, TEXT_EMPTY_DICTIONARY);
         return;
     }
-    TkSetBackground(CTRL_STATUS, kWhite);
+    TkSetBackground(CTRL_STATUS, COLOR_WHITE);
     gGame.targetWord = DrawRandomWord();
     gGame.maskedWord.append(gGame.targetWord.size(), MASK_CHAR);
     TkSetVisible(CTRL_MASK, true);
@@ -51,7 +50,7 @@ static void StartGame() {
 }
 
 static void StopGame() {
-    TkSetBackground(CTRL_STATUS, kWhite);
+    TkSetBackground(CTRL_STATUS, COLOR_WHITE);
     ClearStage();
     gGame.statusText = TEXT_WELCOME;
     ResetGame();
@@ -74,7 +73,7 @@ static void GuessLetter(int control) {
     if (found) {
         TkSetText(CTRL_MASK, gGame.maskedWord);
         if (gGame.maskedWord == gGame.targetWord) {
-            TkSetBackground(CTRL_STATUS, kGreen);
+            TkSetBackground(CTRL_STATUS, COLOR_GREEN);
             gGame.statusText = TEXT_WON_PREFIX + gGame.targetWord;
             ResetGame();
         }
@@ -85,7 +84,7 @@ static void GuessLetter(int control) {
     if (gGame.wrongGuesses >= MAX_WRONG_GUESSES) gGame.gameOver = 1;
     ShowStage(gGame.wrongGuesses);
     if (gGame.gameOver == 1) {
-        TkSetBackground(CTRL_STATUS, kRed);
+        TkSetBackground(CTRL_STATUS, COLOR_RED);
         gGame.statusText = TEXT_LOST_PREFIX + gGame.targetWord;
         ResetGame();
     }
