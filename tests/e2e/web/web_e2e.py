@@ -371,9 +371,8 @@ def case_keyboard(page, b, url):
           "focused New game do nothing")
     b.key(" ")
     expect_text(page, 4, CHOOSE, "Space presses the focused New game")
-    check(page.focused() is None or not page.enabled(page.focused()) or page.focused() != 2,
-          "the focus left the disabled New game")
-    # Focus B with Shift+Tab from wherever the focus went, then press it with Space.
+    b.key("Tab")
+    check(page.focused() == 3, "with New game disabled under the focus, Tab goes on to Stop")
     page.js("%s.focus()" % page.control(ord("B")))
     b.key("Enter")
     time.sleep(0.3)
@@ -438,8 +437,8 @@ def case_package(page, b, url):
     page.click(NEW_GAME)
     expect_text(page, 4, CHOOSE, "a new game with the packaged dictionary")
     mask = page.text(5)
-    check(mask and set(mask) <= {"-"} | set(map(chr, range(32, 127))) and mask.count("-") > 0,
-          "the masked word of a packaged word shows (%r)" % mask)
+    check(mask and set(mask) == {"-"}, "a word of the packaged dictionary shows as a row of - (%r)"
+          % mask)
     page.click(STOP)
     expect_text(page, 4, WELCOME, "Stop")
 

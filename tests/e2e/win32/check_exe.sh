@@ -21,13 +21,15 @@ check "at most 1 MiB" test "$size" -le 1048576
 
 "$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort >"$tmp/dlls"
 echo "imports: $(tr '\n' ' ' <"$tmp/dlls")"
-system='^(kernel32|user32|gdi32|comctl32|ole32|oleaut32|windowscodecs|msvcrt|advapi32|shell32|shlwapi|uxtheme)\.dll$'
+system='^(kernel32|user32|gdi32|comctl32|ole32|oleacc|oleaut32|windowscodecs|msvcrt|advapi32|shell32|shlwapi|uxtheme)\.dll$'
 check "imports only Windows system DLLs" test -z "$(grep -Ev "$system" "$tmp/dlls")"
 check "imports something" test -s "$tmp/dlls"
 
 wrestool -x --raw --type=24 --name=1 "$exe" >"$tmp/manifest" 2>/dev/null
 check "manifest asks for Common Controls 6.0.0.0" \
   grep -Eq 'name="Microsoft\.Windows\.Common-Controls"[[:space:]]+version="6\.0\.0\.0"' "$tmp/manifest"
+check "manifest asks for GDI scaling" \
+  grep -Eq '<gdiScaling[^>]*>true</gdiScaling>' "$tmp/manifest"
 
 wrestool -x --type=group_icon "$exe" -o "$tmp/icon.ico" 2>/dev/null
 icotool -l "$tmp/icon.ico" 2>/dev/null | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2@\3/' \
