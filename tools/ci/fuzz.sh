@@ -5,7 +5,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build/fuzz"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+deps="$root/build/fuzz-deps"
+# libpng and zlib from Debian's sources, with the same instrumentation as the game's code, so
+# that libFuzzer sees their coverage and the sanitizers check them too.
+CC=clang CFLAGS="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link" \
+  bash "$root/tools/build-libpng.sh" --zlib "$deps"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$deps" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DGRIBANOL_FUZZ=ON -DGRIBANOL_SANITIZE=ON -DGRIBANOL_WERROR=ON -DGRIBANOL_GUI=none \
   ${GRIBANOL_FUZZ_SECONDS:+-DGRIBANOL_FUZZ_SECONDS=$GRIBANOL_FUZZ_SECONDS}

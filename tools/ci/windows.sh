@@ -16,7 +16,7 @@ say() { printf '[windows] %s\n' "$*"; }
 # winpthread inside each .exe like libstdc++ and libgcc.
 threads=posix
 
-bash "$root/tools/build-mingw-libpng.sh" "$deps" "$work"
+bash "$root/tools/build-libpng.sh" --toolchain "$toolchain" --zlib-prefix /usr/x86_64-w64-mingw32 --work "$work" "$deps"
 if [ ! -f "$deps/lib/libgtest.a" ] || [ ! -f "$deps/lib/libgtest_main.a" ]; then
   say "cross-building GoogleTest from /usr/src/googletest"
   rm -rf "$work/googletest"
