@@ -5,7 +5,7 @@
 
 #include "app/game_state.h"
 #include "resources/word_list.h"
-#include "toolkit/utf.h"
+#include "text/utf.h"
 #include "word_dump.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "resources/word_list.h"
-#include "toolkit/utf.h"
+#include "text/utf.h"
 
 namespace {
 

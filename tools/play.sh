@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the game needs, builds it (Release, into build/play) and starts it from data/.
+# Installs what building and playing the game needs (tools/packages/core.txt and gtk.txt), builds
+# the preset "release" (CMakePresets.json, build/release) and starts the game from data/.
 # With --windows, builds and runs the Windows program instead (tools/play-windows.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,14 +18,14 @@ play: there is no display to open the game's window on (DISPLAY and WAYLAND_DISP
   - Over ssh, connect with X forwarding (ssh -X) so that DISPLAY is set.
   - On a machine without a screen, start the game on a virtual display (nothing shows, but it
     runs): xvfb-run -a bash tools/play.sh
-    (xvfb-run comes with the Debian package xvfb; bash tools/install-deps.sh gtk installs it).
+    (xvfb-run comes with the Debian package xvfb; bash tools/install-deps.sh gtk-test installs it).
 MSG
   exit 1
 fi
 
 bash "$root/tools/install-deps.sh" core gtk
-build="$root/build/play"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGRIBANOL_GUI=gtk -DGRIBANOL_TESTS=OFF
-cmake --build "$build" --target gribanol -j"$(nproc)"
+cd "$root"
+cmake --preset release
+cmake --build --preset release --target gribanol -j"$(nproc)"
 cd "$root/data"
-exec "$build/gribanol"
+exec "$root/build/release/gribanol"

@@ -5,25 +5,16 @@
 #include "play/play.h"
 #include "resources/stage_images.h"
 #include "resources/word_list.h"
+#include "toolkit/files.h"
 #include "toolkit/toolkit.h"
 
 GameState gGame;
-
-#ifdef _WIN32
-static constexpr char16_t kPathSeparator = u'\\';
-#else
-static constexpr char16_t kPathSeparator = u'/';
-#endif
 
 int GameMain() {
     gGame = GameState{};
     TkInit();
 
     gGame.resourceDir = TkWorkingDirectory();
-    // An unknown directory stays empty, so that file names resolve against the working
-    // directory itself rather than against the root.
-    if (!gGame.resourceDir.empty() && gGame.resourceDir.back() != kPathSeparator)
-        gGame.resourceDir += kPathSeparator;
 
     gGame.words = WordList{};
     gGame.gameOver = 1;

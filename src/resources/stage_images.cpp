@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "toolkit/files.h"
 #include "window/main_window.h"
 
 namespace {
@@ -50,9 +51,7 @@ bool ReadHeader(png_structp png, png_infop info, Header* h) {
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info);
     png_uint_32 hgt = png_get_image_height(png, info);
-    if (w == 0 || hgt == 0 || w > MAX_PICTURE_SIDE || hgt > MAX_PICTURE_SIDE ||
-        static_cast<uint64_t>(w) * hgt > MAX_PICTURE_PIXELS)
-        return false;
+    if (!PictureSizeAllowed(w, hgt)) return false;
     int colorType = png_get_color_type(png, info);
     h->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
                   png_get_valid(png, info, PNG_INFO_tRNS) != 0;

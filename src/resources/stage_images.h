@@ -15,14 +15,9 @@ struct StageImages {
     TkBitmap image[STAGE_COUNT + 1];
 };
 
-// Limits on what a picture file may ask of us.
-inline constexpr long long MAX_PICTURE_FILE_BYTES = 64LL * 1024 * 1024;
-inline constexpr uint32_t MAX_PICTURE_SIDE = 16384;
-inline constexpr uint64_t MAX_PICTURE_PIXELS = 64ULL * 1000 * 1000;
-
 // Decodes PNG bytes. Only the top-left keepWidth by keepHeight pixels are kept (the rest could
 // never be shown). Returns false for anything that is not a PNG libpng can decode within the
-// limits above.
+// limits of toolkit.h.
 bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, int keepHeight);
 
 // Decodes a picture file's bytes by their content: PNG through DecodePng, anything else through

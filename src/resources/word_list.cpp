@@ -15,8 +15,8 @@
 #endif
 
 #include "app/game_state.h"
-#include "toolkit/toolkit.h"
-#include "toolkit/utf.h"
+#include "toolkit/files.h"
+#include "text/utf.h"
 
 template <typename T>
 RawArray<T>::RawArray(RawArray&& other) noexcept

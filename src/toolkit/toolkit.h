@@ -1,9 +1,9 @@
-// toolkit.h: the few procedures the game needs from a GUI toolkit and the platform.
+// toolkit.h: the few procedures the game needs from a GUI toolkit, and the way in.
 //
-// Exactly one implementation of the GUI half is linked into each program (win32, gtk or
-// headless); the file half comes from files_posix.cpp or win32/files_win32.cpp. Controls are
-// addressed by the small numbers the game chooses; an operation on a number that names no
-// control does nothing. Texts cross this boundary as UTF-16; each backend converts at its edge.
+// Exactly one implementation is linked into each program (win32, gtk or headless); files and
+// the working directory are the other half of the contract, in files.h. Controls are addressed
+// by the small numbers the game chooses; an operation on a number that names no control does
+// nothing. Texts cross this boundary as UTF-16; each backend converts at its edge.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// --- the way in ---
+// The game itself: start-up, the main window, shut-down. Each backend's entry point (main,
+// wWinMain) calls it and returns its result as the process's exit code.
+int GameMain();
 
 struct TkColor {
     uint8_t r, g, b;
@@ -36,6 +41,18 @@ struct TkEvent {
     TkEventKind kind;
     int control;  // the control's number, for TkEventKind::Control
 };
+
+// --- limits on what a picture may ask of us ---
+inline constexpr long long MAX_PICTURE_FILE_BYTES = 64LL * 1024 * 1024;
+inline constexpr uint32_t MAX_PICTURE_SIDE = 16384;
+inline constexpr uint64_t MAX_PICTURE_PIXELS = 64ULL * 1000 * 1000;
+
+// Whether a picture of this size may be decoded: neither side 0 or negative, none above
+// MAX_PICTURE_SIDE, and no more than MAX_PICTURE_PIXELS in all.
+constexpr bool PictureSizeAllowed(long long width, long long height) {
+    return width > 0 && height > 0 && width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE &&
+           static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= MAX_PICTURE_PIXELS;
+}
 
 // --- life cycle and messages ---
 bool TkInit();       // once, before anything else (common controls and COM on Windows)
@@ -78,19 +95,3 @@ TkEvent TkWaitEvent();
 // Decodes a file's bytes that are not PNG (a bitmap or icon file, recognised by content) into
 // `out`. Returns false when the platform has no decoder for them.
 bool TkDecodePlatformImage(const uint8_t* data, size_t size, TkBitmap& out);
-
-// --- files ---
-// The process's current working directory as the platform reports it (it may or may not end in
-// a path separator), or an empty text when it cannot be told.
-std::u16string TkWorkingDirectory();
-// Opens a file for reading; returns a handle >= 0, or -1 when it cannot be opened
-// (missing, no access, or a directory).
-int TkOpenFile(const std::u16string& path);
-// Reads up to `size` bytes; returns the count read, 0 at the end of the file, -1 on error.
-long long TkReadFile(int handle, void* buffer, size_t size);
-// The file's size in bytes, or -1 when unknown.
-long long TkFileSize(int handle);
-void TkCloseFile(int handle);
-// A hint that the program is about to write this memory, so that the system may supply its
-// pages now in one go; it may do nothing. Only whole pages inside the range are affected.
-void TkPrepareWrite(void* start, size_t size);

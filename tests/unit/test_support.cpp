@@ -11,7 +11,7 @@
 
 #include "app/game_state.h"
 #include "play/play.h"
-#include "toolkit/utf.h"
+#include "text/utf.h"
 #include "toolkit/headless/headless.h"
 #include "window/main_window.h"
 

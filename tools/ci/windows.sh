@@ -7,14 +7,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 deps="$root/build/mingw-deps"
 work="$root/build/mingw-deps-src"
-build="$root/build/windows"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 started=$SECONDS
 say() { printf '[windows] %s\n' "$*"; }
 
-# GCC 12's std::mutex needs the posix thread model of mingw-w64; -static keeps its
+# GoogleTest is cross-built with the compilers of the preset "windows" (CMakePresets.json):
+# GCC 12's std::mutex needs the posix thread model of mingw-w64, and -static keeps its
 # winpthread inside each .exe like libstdc++ and libgcc.
-threads=posix
+threads=$(sed -n 's/.*"GRIBANOL_MINGW_THREADS": *"\([a-z0-9]*\)".*/\1/p' "$root/CMakePresets.json" | head -n 1)
 
 bash "$root/tools/build-libpng.sh" --toolchain "$toolchain" --zlib-prefix /usr/x86_64-w64-mingw32 --work "$work" "$deps"
 if [ ! -f "$deps/lib/libgtest.a" ] || [ ! -f "$deps/lib/libgtest_main.a" ]; then
@@ -57,10 +57,9 @@ wineboot -i >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 
 # --- build and test -------------------------------------------------------------------------
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGRIBANOL_MINGW_THREADS=$threads \
-  -DGRIBANOL_MINGW_PREFIX="$deps" -DGRIBANOL_GUI=win32 -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_EXE_LINKER_FLAGS=-static -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+# The preset "windows" (CMakePresets.json) defines the build; build/windows.
+cd "$root"
+cmake --preset windows
 # The unit tests' names are listed by running them under Wine at build time.
-cmake --build "$build" -j"$(nproc)"
-cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+cmake --build --preset windows -j"$(nproc)"
+ctest --preset windows -j"$(nproc)"

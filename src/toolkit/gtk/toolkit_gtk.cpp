@@ -7,9 +7,8 @@
 #include <map>
 #include <string>
 
-#include "resources/stage_images.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/utf.h"
+#include "text/utf.h"
 
 extern const uint8_t kGribanolIcon[];
 extern const size_t kGribanolIconSize;
@@ -171,9 +170,7 @@ bool BitmapSizeAcceptable(const uint8_t* data, size_t size) {
         h = ReadLe(data + 22, 4);
     }
     if (h < 0) h = -h;
-    return w > 0 && h > 0 && static_cast<uint64_t>(w) <= MAX_PICTURE_SIDE &&
-           static_cast<uint64_t>(h) <= MAX_PICTURE_SIDE &&
-           static_cast<uint64_t>(w) * static_cast<uint64_t>(h) <= MAX_PICTURE_PIXELS;
+    return PictureSizeAllowed(w, h);
 }
 
 }  // namespace

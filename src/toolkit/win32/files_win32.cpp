@@ -8,7 +8,7 @@
 #include <climits>
 #include <string>
 
-#include "toolkit/toolkit.h"
+#include "toolkit/files.h"
 
 std::u16string TkWorkingDirectory() {
     DWORD needed = GetCurrentDirectoryW(0, nullptr);
@@ -17,7 +17,9 @@ std::u16string TkWorkingDirectory() {
     DWORD got = GetCurrentDirectoryW(needed, buffer.data());
     // The directory may have changed length in between; then it cannot be told reliably.
     if (got == 0 || got >= needed) return std::u16string();
-    return std::u16string(buffer.begin(), buffer.begin() + got);
+    std::u16string dir(buffer.begin(), buffer.begin() + got);
+    if (dir.back() != u'\\') dir += u'\\';  // a drive's root already ends in one
+    return dir;
 }
 
 int TkOpenFile(const std::u16string& path) {

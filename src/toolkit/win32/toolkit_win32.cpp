@@ -10,7 +10,6 @@
 #include <map>
 #include <string>
 
-#include "resources/stage_images.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/resource_ids.h"
 
@@ -452,8 +451,7 @@ bool TkDecodePlatformImage(const uint8_t* data, size_t size, TkBitmap& out) {
          IsEqualGUID(container, GUID_ContainerFormatIco)) &&
         SUCCEEDED(decoder->GetFrame(0, &frame)) &&
         SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame, &converted)) &&
-        SUCCEEDED(converted->GetSize(&w, &h)) && w > 0 && h > 0 && w <= MAX_PICTURE_SIDE &&
-        h <= MAX_PICTURE_SIDE && static_cast<uint64_t>(w) * h <= MAX_PICTURE_PIXELS;
+        SUCCEEDED(converted->GetSize(&w, &h)) && PictureSizeAllowed(w, h);
     if (ok) {
         std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
         ok = SUCCEEDED(converted->CopyPixels(nullptr, w * 4, static_cast<UINT>(pixels.size()),

@@ -5,6 +5,7 @@
 
 #include "app/game_state.h"
 #include "driver_support.h"
+#include "toolkit/files.h"
 #include "toolkit/toolkit.h"
 #include "window/main_window.h"
 
@@ -114,7 +115,7 @@ TEST(Win32Files, OpensReadsAndRefusesDirectories) {
 
     wchar_t cwd[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, cwd);
-    EXPECT_EQ(TkWorkingDirectory(), u16(cwd));
+    EXPECT_EQ(TkWorkingDirectory(), u16(cwd) + u"\\");  // with its separator, ready for a name
 }
 
 }  // namespace

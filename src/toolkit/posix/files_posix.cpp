@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/toolkit.h"
-#include "toolkit/utf.h"
+#include "toolkit/files.h"
+#include "text/utf.h"
 
 std::u16string TkWorkingDirectory() {
     std::vector<char> buffer(PATH_MAX + 1);
@@ -25,6 +25,7 @@ std::u16string TkWorkingDirectory() {
     // files are looked up relative to the working directory itself.
     if (!AppendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(dir.data()), dir.size(), out))
         return std::u16string();
+    if (out.empty() || out.back() != u'/') out += u'/';
     return out;
 }
 

@@ -1,5 +1,5 @@
 // utf.cpp: strict UTF-8 decoding and UTF-8 encoding.
-#include "toolkit/utf.h"
+#include "text/utf.h"
 
 ptrdiff_t DecodeUtf8(const uint8_t* data, size_t size, char16_t* out) {
     char16_t* o = out;

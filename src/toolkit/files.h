@@ -1,0 +1,24 @@
+// files.h: the working directory and reading files, the platform half of the toolkit contract.
+//
+// One implementation is linked into each program: toolkit/posix/files_posix.cpp or
+// toolkit/win32/files_win32.cpp. Paths are UTF-16; each implementation converts at its edge.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The process's current working directory, ending in the platform's path separator, so that a
+// file name can be appended as it is; an empty text when the directory cannot be told (names
+// then resolve against the working directory itself).
+std::u16string TkWorkingDirectory();
+// Opens a file for reading; returns a handle >= 0, or -1 when it cannot be opened
+// (missing, no access, or a directory).
+int TkOpenFile(const std::u16string& path);
+// Reads up to `size` bytes; returns the count read, 0 at the end of the file, -1 on error.
+long long TkReadFile(int handle, void* buffer, size_t size);
+// The file's size in bytes, or -1 when unknown.
+long long TkFileSize(int handle);
+void TkCloseFile(int handle);
+// A hint that the program is about to write this memory, so that the system may supply its
+// pages now in one go; it may do nothing. Only whole pages inside the range are affected.
+void TkPrepareWrite(void* start, size_t size);
