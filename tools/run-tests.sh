@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine and runs every test of the game: the native build (unit tests
-# and the GTK end-to-end tests), the Windows build under Wine, and the fuzz targets.
+# and the GTK end-to-end tests), the Windows build under Wine, the web page in headless Chromium
+# and the fuzz targets.
 # Each stage runs its own CTest; the last line sums them up.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +11,7 @@ bash tools/install-deps.sh || exit 1
 passed=0
 failed=0
 status=0
-for stage in native windows fuzz; do
+for stage in native windows web fuzz; do
   script="tools/ci/$stage.sh"
   [ -f "$script" ] || continue
   echo "=== stage: $stage ==="

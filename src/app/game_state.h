@@ -20,6 +20,17 @@ struct GameState {
 
 extern GameState gGame;
 
+// Puts gGame in its start-up state: everything zero, resourceDir the working directory (ending
+// in its separator), no words, no pictures, no game in progress (gameOver 1), the welcome text
+// as statusText.
+void ResetGameState();
+
+// The loaders on gGame: the dictionary from resourceDir into words, the seven pictures from
+// resourceDir into stages (each non-zero on success), and a word drawn from words.
+int LoadWordList();
+int LoadStageImages();
+std::u16string DrawRandomWord();
+
 inline constexpr char16_t MASK_CHAR = u'-';
 inline constexpr int MAX_WRONG_GUESSES = STAGE_COUNT;  // the seventh wrong guess loses
 

@@ -3,22 +3,12 @@
 
 #include "app/game_state.h"
 #include "play/play.h"
-#include "resources/stage_images.h"
-#include "resources/word_list.h"
-#include "toolkit/files.h"
 #include "toolkit/toolkit.h"
-
-GameState gGame;
+#include "window/main_window.h"
 
 int GameMain() {
-    gGame = GameState{};
     TkInit();
-
-    gGame.resourceDir = TkWorkingDirectory();
-
-    gGame.words = WordList{};
-    gGame.gameOver = 1;
-    gGame.statusText = TEXT_WELCOME;
+    ResetGameState();
 
     if (!LoadWordList()) {
         TkMessageBox(TEXT_ERROR_TITLE, TEXT_NO_DICTIONARY);
@@ -30,4 +20,9 @@ int GameMain() {
 
     TkShutdown();
     return 0;
+}
+
+void RunMainWindow() {
+    if (!CreateMainWindow()) return;
+    RunEventLoop();
 }

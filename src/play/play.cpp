@@ -25,13 +25,13 @@ static void StartGame() {
     TkSetEnabled(CTRL_NEW_GAME, false);
     TkSetEnabled(CTRL_STOP, true);
     TkSetText(CTRL_MASK, gGame.maskedWord);
-    ClearGallows();
+    ClearGallows(CTRL_GALLOWS);
     gGame.gameOver = 0;
 }
 
 static void StopGame() {
     TkSetBackground(CTRL_STATUS, kWhite);
-    ClearGallows();
+    ClearGallows(CTRL_GALLOWS);
     gGame.statusText = TEXT_WELCOME;
     ResetGame();
 }
@@ -62,7 +62,7 @@ static void GuessLetter(int control) {
 
     ++gGame.wrongGuesses;
     if (gGame.wrongGuesses >= MAX_WRONG_GUESSES) gGame.gameOver = 1;
-    PaintStage(gGame.wrongGuesses);
+    PaintStage(CTRL_GALLOWS, gGame.stages, gGame.wrongGuesses);
     if (gGame.gameOver == 1) {
         TkSetBackground(CTRL_STATUS, kRed);
         gGame.statusText = TEXT_LOST_PREFIX + gGame.targetWord;
@@ -100,9 +100,4 @@ void RunEventLoop() {
         if (event.kind == TkEventKind::Close) return;
         HandleControlEvent(event.control);
     }
-}
-
-void RunMainWindow() {
-    if (!CreateMainWindow()) return;
-    RunEventLoop();
 }

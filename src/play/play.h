@@ -1,8 +1,6 @@
 // play.h: the event loop and the rules of a game.
 #pragma once
 
-// Creates the main window, then handles its events until the close request arrives.
-void RunMainWindow();
 // Waits for events and handles each until the close request arrives.
 void RunEventLoop();
 // Acts on one control event by the control's number.

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "toolkit/files.h"
-#include "window/main_window.h"
 
 namespace {
 
@@ -162,31 +160,30 @@ static bool ReadPictureFile(const std::u16string& path, std::vector<uint8_t>& by
     return ok;
 }
 
-int LoadStageImages() {
+int LoadStageImages(const std::u16string& dir, StageImages& stages) {
     bool all = true;
     for (int k = 1; k <= STAGE_COUNT; ++k) {
         std::u16string name = u"00.png";
         name[1] = static_cast<char16_t>(u'0' + k);
         std::vector<uint8_t> bytes;
         TkBitmap image;
-        if (ReadPictureFile(gGame.resourceDir + name, bytes) &&
-            DecodePicture(bytes.data(), bytes.size(), image))
-            gGame.stages.image[k] = std::move(image);
+        if (ReadPictureFile(dir + name, bytes) && DecodePicture(bytes.data(), bytes.size(), image))
+            stages.image[k] = std::move(image);
         else
             all = false;  // keep going: every picture is tried
     }
     return all ? 1 : 0;
 }
 
-void PaintStage(int k) {
+void PaintStage(int area, const StageImages& stages, int k) {
     if (k < 1 || k > STAGE_COUNT) return;
-    if (!TkBeginDraw(CTRL_GALLOWS)) return;
-    TkDrawBitmap(CTRL_GALLOWS, 0, 0, gGame.stages.image[k]);
-    TkEndDraw(CTRL_GALLOWS);
+    if (!TkBeginDraw(area)) return;
+    TkDrawBitmap(area, 0, 0, stages.image[k]);
+    TkEndDraw(area);
 }
 
-void ClearGallows() {
-    if (!TkBeginDraw(CTRL_GALLOWS)) return;
-    TkFillRect(CTRL_GALLOWS, TkRect{0, 0, GALLOWS_WIDTH, GALLOWS_HEIGHT}, TkColor{255, 255, 255});
-    TkEndDraw(CTRL_GALLOWS);
+void ClearGallows(int area) {
+    if (!TkBeginDraw(area)) return;
+    TkFillRect(area, TkRect{0, 0, GALLOWS_WIDTH, GALLOWS_HEIGHT}, TkColor{255, 255, 255});
+    TkEndDraw(area);
 }

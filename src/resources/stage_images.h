@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "toolkit/toolkit.h"
 
@@ -24,10 +25,11 @@ bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, i
 // the platform's own decoder. The result is cut to the drawing area's size.
 bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out);
 
-// Loads 01.png .. 07.png from resourceDir into gGame.stages; non-zero only when all seven loaded.
-int LoadStageImages();
+// Loads 01.png .. 07.png from `dir` (ending in a path separator, or empty for the working
+// directory itself) into `stages`; non-zero only when all seven loaded.
+int LoadStageImages(const std::u16string& dir, StageImages& stages);
 
-// Paints stage k (1 to 7) at the top-left of the drawing area, in one drawing pass.
-void PaintStage(int k);
-// Fills the whole drawing area with white, in one drawing pass.
-void ClearGallows();
+// Paints stage k (1 to 7) of `stages` at the top-left of drawing area `area`, in one drawing pass.
+void PaintStage(int area, const StageImages& stages, int k);
+// Fills the whole of drawing area `area` with white, in one drawing pass.
+void ClearGallows(int area);

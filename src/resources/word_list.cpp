@@ -14,7 +14,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/game_state.h"
 #include "toolkit/files.h"
 #include "text/utf.h"
 
@@ -437,7 +436,7 @@ bool WordListFeed(WordList& list, WordListReader& reader, const uint8_t* data, s
     // after the ASCII start of a line left open by an earlier read
     FeedCursor c{list.text.data, list.ends.data, list.text.size, list.ends.size,
                  list.groups.empty() ? 0 : list.groups.back().base, list.narrowLimit};
-    size_t windowsFrom = i;  // where the window loop may take over again
+    [[maybe_unused]] size_t windowsFrom = i;  // where the window loop may take over again
     while (i < size) {
 #ifdef __SSE2__
         if (i >= windowsFrom) {
@@ -504,16 +503,16 @@ struct PrepareAhead {
     }
 };
 
-// Reads the open file to its end into gGame.words; false on a read error, or when the
+// Reads the open file to its end into `words`; false on a read error, or when the
 // dictionary does not fit in memory.
-static bool ReadDictionary(int file) {
+static bool ReadDictionary(int file, WordList& words) {
     long long fileSize = TkFileSize(file);
     size_t blockSize = 1 << 20;
     if (fileSize >= 0) {
         // The whole text fits in as many units as the file has bytes, so it never moves; the
         // ends start with room for lines of four bytes on average.
-        if (!gGame.words.text.Reserve(static_cast<size_t>(fileSize)) ||
-            !gGame.words.ends.Reserve(static_cast<size_t>(fileSize) / 4 + 16))
+        if (!words.text.Reserve(static_cast<size_t>(fileSize)) ||
+            !words.ends.Reserve(static_cast<size_t>(fileSize) / 4 + 16))
             return false;
         blockSize = std::min<size_t>(blockSize, static_cast<size_t>(fileSize) + 1);
     }
@@ -523,21 +522,21 @@ static bool ReadDictionary(int file) {
     for (;;) {
         long long got = TkReadFile(file, block.get(), blockSize);
         if (got < 0) return false;
-        if (got == 0) return WordListFinish(gGame.words, reader);
-        textAhead.Advance(gGame.words.text, kTextAhead);
-        endsAhead.Advance(gGame.words.ends, kEndsAhead);
-        if (!WordListFeed(gGame.words, reader, block.get(), static_cast<size_t>(got))) return false;
+        if (got == 0) return WordListFinish(words, reader);
+        textAhead.Advance(words.text, kTextAhead);
+        endsAhead.Advance(words.ends, kEndsAhead);
+        if (!WordListFeed(words, reader, block.get(), static_cast<size_t>(got))) return false;
     }
 }
 
-int LoadWordList() {
-    int file = TkOpenFile(gGame.resourceDir + u"dico.txt");
+int LoadWordList(const std::u16string& dir, WordList& words) {
+    int file = TkOpenFile(dir + u"dico.txt");
     if (file < 0) return 0;
-    bool ok = ReadDictionary(file);
+    bool ok = ReadDictionary(file, words);
     TkCloseFile(file);
     if (!ok) {
         // Report the dictionary as unreadable rather than play on with part of it.
-        gGame.words = WordList{};
+        words = WordList{};
         return 0;
     }
     return 1;
@@ -590,8 +589,8 @@ uint64_t RandomBelow(uint64_t bound) {
     }
 }
 
-std::u16string DrawRandomWord() {
-    size_t n = WordListSize(gGame.words);
+std::u16string DrawRandomWord(const WordList& words) {
+    size_t n = WordListSize(words);
     if (n == 0) return std::u16string();
-    return std::u16string(WordListEntry(gGame.words, RandomBelow(n)));
+    return std::u16string(WordListEntry(words, RandomBelow(n)));
 }

@@ -62,11 +62,13 @@ bool WordListFinish(WordList& list, WordListReader& reader);
 // byte one character. Appends the result to `out`.
 void DecodeLine(const uint8_t* data, size_t size, std::vector<char16_t>& out);
 
-// Reads resourceDir + "dico.txt" into gGame.words. Non-zero when the file was opened and read.
-int LoadWordList();
+// Reads dir + "dico.txt" into `words`, which is empty. `dir` ends in a path separator, or is
+// empty for the working directory itself. Non-zero when the file was opened and read; on a read
+// error `words` is left empty.
+int LoadWordList(const std::u16string& dir, WordList& words);
 
-// A copy of one entry of gGame.words, chosen uniformly at random. Requires a non-empty list.
-std::u16string DrawRandomWord();
+// A copy of one entry of `words`, chosen uniformly at random; an empty text for an empty list.
+std::u16string DrawRandomWord(const WordList& words);
 
 // A uniformly distributed integer in [0, bound - 1] from the program-wide generator, which is
 // seeded once per run at its first use. `bound` must be at least 1.

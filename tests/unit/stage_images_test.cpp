@@ -193,17 +193,17 @@ protected:
 };
 
 TEST_F(PaintTest, FullPictureCoversTheWholeArea) {
-    PaintStage(3);
+    PaintStage(CTRL_GALLOWS, gGame.stages, 3);
     EXPECT_TRUE(GallowsAll(StageColor(3)));
-    ClearGallows();
+    ClearGallows(CTRL_GALLOWS);
     EXPECT_TRUE(GallowsAll(TkColor{255, 255, 255}));
 }
 
 TEST_F(PaintTest, SmallPictureChangesOnlyItsCorner) {
-    PaintStage(1);
+    PaintStage(CTRL_GALLOWS, gGame.stages, 1);
     std::vector<uint8_t> png = SolidPng(100, 50, TkColor{9, 8, 7});
     ASSERT_TRUE(DecodePicture(png.data(), png.size(), gGame.stages.image[2]));
-    PaintStage(2);
+    PaintStage(CTRL_GALLOWS, gGame.stages, 2);
     EXPECT_EQ(HeadlessScreenPixel(CTRL_GALLOWS, 99, 49), (TkColor{9, 8, 7}));
     EXPECT_EQ(HeadlessScreenPixel(CTRL_GALLOWS, 100, 49), StageColor(1));
     EXPECT_EQ(HeadlessScreenPixel(CTRL_GALLOWS, 99, 50), StageColor(1));
@@ -216,7 +216,7 @@ TEST_F(PaintTest, TransparentPixelsShowTheirStoredColour) {
     pic.height = GALLOWS_HEIGHT;
     std::vector<uint8_t> png = EncodePng(pic);
     ASSERT_TRUE(DecodePicture(png.data(), png.size(), gGame.stages.image[4]));
-    PaintStage(4);
+    PaintStage(CTRL_GALLOWS, gGame.stages, 4);
     EXPECT_TRUE(GallowsAll(TkColor{40, 41, 42}));
 }
 
@@ -226,12 +226,12 @@ TEST_F(PaintTest, LargePictureIsCutAtTheEdges) {
     pic.height = 300;
     std::vector<uint8_t> png = EncodePng(pic);
     ASSERT_TRUE(DecodePicture(png.data(), png.size(), gGame.stages.image[5]));
-    PaintStage(5);
+    PaintStage(CTRL_GALLOWS, gGame.stages, 5);
     EXPECT_TRUE(GallowsAll(TkColor{50, 50, 50}));
 }
 
 TEST_F(PaintTest, EachOperationIsOnePassThatReachesTheScreen) {
-    PaintStage(6);
+    PaintStage(CTRL_GALLOWS, gGame.stages, 6);
     const HeadlessControl* area = HeadlessFind(CTRL_GALLOWS);
     ASSERT_NE(area, nullptr);
     EXPECT_FALSE(area->drawing);

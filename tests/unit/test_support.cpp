@@ -130,9 +130,7 @@ void WriteGameFiles(const ScratchDir& dir, const std::string& dictionary) {
 
 void PrepareGame(const std::vector<std::u16string>& words) {
     HeadlessReset();
-    gGame = GameState{};
-    gGame.gameOver = 1;
-    gGame.statusText = TEXT_WELCOME;
+    ResetGameState();
     for (const auto& w : words) WordListAppend(gGame.words, w);
     for (int k = 1; k <= STAGE_COUNT; ++k) {
         TkBitmap& b = gGame.stages.image[k];

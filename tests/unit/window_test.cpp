@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_state.h"
+#include "app/startup.h"
 #include "play/play.h"
 #include "test_support.h"
 #include "toolkit/headless/headless.h"
@@ -97,9 +98,7 @@ TEST(MainWindowTest, MaskFieldUsesArial24) {
 TEST(MainWindowTest, WithoutTheFontTheWordStillShows) {
     HeadlessReset();
     HeadlessFailFont(true);
-    gGame = GameState{};
-    gGame.gameOver = 1;
-    gGame.statusText = TEXT_WELCOME;
+    ResetGameState();
     WordListAppend(gGame.words, u"CHAT");
     ASSERT_TRUE(CreateMainWindow());
     EXPECT_EQ(HeadlessFind(CTRL_MASK)->font, 0);

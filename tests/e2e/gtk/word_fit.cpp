@@ -1,9 +1,10 @@
 // word_fit.cpp: checks a word list against the masked-word field, with the real font stack.
 //
-// The masked-word field (CTRL_MASK) is 228 pixels wide and shows the word in Arial, 24 points (32 pixels at 96 dots per
-// inch). Every word of the list must be readable there in every state of a game: all hidden
-// (a row of "-"), partly revealed and complete. A position therefore needs the wider of its
-// letter and "-", and the word's width is the sum of those, each rounded up to a whole pixel.
+// The masked-word field (CTRL_MASK) is 228 pixels wide and shows the word in Arial, 24 points
+// (32 pixels at 96 dots per inch). Every word of the list must be readable there in every state
+// of a game: all hidden (a row of "-"), partly revealed and complete. A position therefore needs
+// the wider of its letter and "-", and the word's width is the sum of those, each rounded up to a
+// whole pixel.
 // GDI draws whole-pixel advances, rounded to the nearest pixel under Wine; rounding up covers a
 // hinted advance one pixel wider than that. Fontconfig must resolve "Arial" to Liberation Sans,
 // the font with Arial's metrics that Debian ships; any other font would measure something else.
@@ -23,7 +24,6 @@
 // Usage: gribanol_word_fit DICO.TXT [MINIMUM-WORDS]
 // Prints every word that is too wide, repeated, or holds a character other than A to Z and "-",
 // and exits 1 if there is any, or if the list holds fewer than MINIMUM-WORDS (default 1000).
-#include <fontconfig/fontconfig.h>
 #include <pango/pangoft2.h>
 
 #include <algorithm>
@@ -64,7 +64,6 @@ public:
         pango_font_description_free(desc_);
         g_object_unref(context_);
         g_object_unref(map_);
-        FcFini();  // fontconfig's caches, so that the leak check sees only our own memory
     }
     Metrics(const Metrics&) = delete;
     Metrics& operator=(const Metrics&) = delete;
@@ -74,7 +73,8 @@ public:
         PangoFont* font = pango_font_map_load_font(map_, context_, desc_);
         if (!font) return "";
         PangoFontDescription* d = pango_font_describe(font);
-        std::string family = pango_font_description_get_family(d) ? pango_font_description_get_family(d) : "";
+        const char* name = pango_font_description_get_family(d);
+        std::string family = name ? name : "";
         pango_font_description_free(d);
         g_object_unref(font);
         return family;
@@ -181,7 +181,8 @@ int main(int argc, char** argv) {
         const std::string& w = words[i];
         const size_t line = i + 1;
         if (!ValidCharacters(w)) {
-            std::printf("line %zu: \"%s\" is not A to Z with single inner \"-\"\n", line, w.c_str());
+            std::printf("line %zu: \"%s\" is not A to Z with single inner \"-\"\n", line,
+                        w.c_str());
             ++faults;
             continue;
         }

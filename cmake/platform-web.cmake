@@ -1,0 +1,37 @@
+# cmake/platform-web.cmake: the game as a web page (GRIBANOL_GUI=web), built with cmake/emscripten.cmake.
+# The page's files land in <build>/page: index.html, gribanol.js, gribanol.wasm and the icon;
+# the game reads dico.txt and 01.png .. 07.png from beside them.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "GRIBANOL_GUI=web needs the Emscripten toolchain: -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake")
+endif()
+
+set(_web ${PROJECT_SOURCE_DIR}/src/toolkit/web)
+set(GRIBANOL_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+
+add_library(gribanol_web STATIC ${_web}/toolkit_web.cpp)
+target_include_directories(gribanol_web PUBLIC ${PROJECT_SOURCE_DIR}/src)
+gribanol_warnings(gribanol_web)
+
+add_executable(gribanol ${_web}/main_web.cpp)
+target_link_libraries(gribanol PRIVATE gribanol_core gribanol_web gribanol_files)
+gribanol_warnings(gribanol)
+set_target_properties(gribanol PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GRIBANOL_PAGE_DIR}
+  SUFFIX .js LINK_DEPENDS "${_web}/toolkit_web.js;${_web}/pre.js")
+
+# Small files: size-optimised code, no exceptions or RTTI (the game uses neither), the small
+# allocator, a page-only runtime. ASYNCIFY lets TkWaitEvent and the box wait for the page's
+# events; only the calls that lead to them are instrumented (none of them is indirect).
+foreach(t gribanol gribanol_web gribanol_core gribanol_files gribanol_text)
+  if(TARGET ${t})
+    target_compile_options(${t} PRIVATE -Oz -fno-exceptions -fno-rtti)
+  endif()
+endforeach()
+target_link_options(gribanol PRIVATE -Oz -fno-exceptions -fno-rtti
+  --js-library ${_web}/toolkit_web.js --pre-js ${_web}/pre.js
+  -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
+  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_IMPORTS=['GbWaitEvent','GbMessageBox']"
+  "-sINCOMING_MODULE_JS_API=['preRun']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
+  -sDYNAMIC_EXECUTION=0)
+
+configure_file(${_web}/index.html ${GRIBANOL_PAGE_DIR}/index.html COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/toolkit/gtk/gribanol-48.png ${GRIBANOL_PAGE_DIR}/gribanol.png COPYONLY)

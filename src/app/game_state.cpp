@@ -1,0 +1,20 @@
+// game_state.cpp: the one GameState, its start-up state, and the loaders that work on it.
+#include "app/game_state.h"
+
+#include "toolkit/files.h"
+
+GameState gGame;
+
+void ResetGameState() {
+    gGame = GameState{};
+    gGame.resourceDir = TkWorkingDirectory();
+    gGame.words = WordList{};
+    gGame.gameOver = 1;
+    gGame.statusText = TEXT_WELCOME;
+}
+
+int LoadWordList() { return LoadWordList(gGame.resourceDir, gGame.words); }
+
+int LoadStageImages() { return LoadStageImages(gGame.resourceDir, gGame.stages); }
+
+std::u16string DrawRandomWord() { return DrawRandomWord(gGame.words); }

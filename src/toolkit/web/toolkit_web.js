@@ -1,0 +1,188 @@
+// toolkit_web.js: the DOM half of the web toolkit (an Emscripten JS library): the window, its
+// controls, the keys, the event queue and the modal box.
+mergeInto(LibraryManager.library, {
+  $GB: {
+    client: null,   // the window's client area; its children are the controls
+    frame: null,    // the whole window: caption bar and client area
+    controls: {},   // element by control number
+    order: [],      // control numbers in creation order: the Tab order
+    queue: [],      // events not yet taken: a control number, or -1 for the close request
+    waiter: null,   // resumes a TkWaitEvent that is waiting
+    text: function (ptr, length) {
+      var s = '';
+      for (var i = 0; i < length; i++) s += String.fromCharCode(HEAPU16[(ptr >> 1) + i]);
+      return s;
+    },
+    push: function (e) {
+      var wake = GB.waiter;
+      GB.waiter = null;
+      if (wake) wake(e); else GB.queue.push(e);
+    },
+    element: function (tag, className, parent) {
+      var el = document.createElement(tag);
+      if (className) el.className = className;
+      if (parent) parent.appendChild(el);
+      return el;
+    },
+    // Tab and Shift+Tab walk the enabled, shown controls in creation order, round the window;
+    // Space reaches only a focused button; Enter and every other key do nothing.
+    onKey: function (ev) {
+      if (!GB.client || (ev.target.closest && ev.target.closest('dialog'))) return;
+      if (ev.key === 'Tab' && !ev.ctrlKey && !ev.altKey && !ev.metaKey) {
+        ev.preventDefault();
+        var list = GB.order.map(function (id) { return GB.controls[id]; }).filter(function (el) {
+          return el.tabIndex >= 0 && !el.disabled && !el.hidden;
+        });
+        if (!list.length) return;
+        var at = list.indexOf(document.activeElement);
+        var step = ev.shiftKey ? -1 : 1;
+        var next = at < 0 ? (ev.shiftKey ? list.length - 1 : 0) : (at + step + list.length) % list.length;
+        list[next].focus();
+      } else if (ev.key === ' ' && ev.target.tagName === 'BUTTON' && !ev.ctrlKey && !ev.altKey &&
+                 !ev.metaKey) {
+        // the button presses itself when the key comes up
+      } else if (ev.key === 'Enter' || ev.key === ' ' || ev.key === 'Escape') {
+        ev.preventDefault();
+      }
+    },
+  },
+
+  GbOpenWindow__deps: ['$GB'],
+  GbOpenWindow: function (caption, length, width, height) {
+    var title = GB.text(caption, length);
+    document.title = title;
+    var frame = GB.frame = GB.element('div', 'gb-window', document.body);
+    var bar = GB.element('div', 'gb-caption', frame);
+    var icon = GB.element('img', '', bar);
+    icon.src = 'gribanol.png';
+    icon.alt = '';
+    GB.element('span', '', bar).textContent = title;
+    var close = GB.element('button', 'gb-close', bar);
+    close.textContent = '\u00d7';
+    close.tabIndex = -1;
+    close.title = 'Fermer';
+    close.onclick = function () { GB.push(-1); };
+    var client = GB.client = GB.element('div', 'gb-client', frame);
+    client.style.width = width + 'px';
+    client.style.height = height + 'px';
+    client.setAttribute('role', 'group');
+    client.setAttribute('aria-label', title);
+    document.addEventListener('keydown', GB.onKey, true);
+  },
+
+  GbCreate__deps: ['$GB'],
+  GbCreate: function (kind, id, x, y, width, height, text, length) {
+    var el;
+    if (kind === 0) {
+      el = GB.element('button', 'gb-button');
+      el.type = 'button';
+      el.textContent = GB.text(text, length);
+      el.onclick = function () { GB.push(id); };
+    } else if (kind === 1) {
+      // A read-only text box: its text is announced when it changes.
+      el = GB.element('div', 'gb-field');
+      el.tabIndex = 0;
+      el.setAttribute('role', 'textbox');
+      el.setAttribute('aria-readonly', 'true');
+      el.setAttribute('aria-live', 'polite');
+      el.textContent = GB.text(text, length);
+      el.style.lineHeight = (height - 4) + 'px';
+    } else {
+      el = GB.element('canvas', 'gb-area');
+      el.width = width;
+      el.height = height;
+      var context = el.getContext('2d', { alpha: false });
+      context.fillStyle = '#fff';
+      context.fillRect(0, 0, width, height);
+    }
+    el.style.left = x + 'px';
+    el.style.top = y + 'px';
+    el.style.width = width + 'px';
+    el.style.height = height + 'px';
+    el.dataset.control = id;
+    GB.client.appendChild(el);
+    GB.controls[id] = el;
+    GB.order.push(id);
+  },
+
+  GbSetText__deps: ['$GB'],
+  GbSetText: function (id, text, length) {
+    GB.controls[id].textContent = GB.text(text, length);
+  },
+
+  GbSetEnabled__deps: ['$GB'],
+  GbSetEnabled: function (id, enabled) {
+    var el = GB.controls[id];
+    if (el.tagName === 'BUTTON') el.disabled = !enabled;
+    else el.setAttribute('aria-disabled', enabled ? 'false' : 'true');
+  },
+
+  GbSetVisible__deps: ['$GB'],
+  GbSetVisible: function (id, visible) {
+    GB.controls[id].hidden = !visible;
+  },
+
+  GbSetBackground__deps: ['$GB'],
+  GbSetBackground: function (id, r, g, b) {
+    (id === 0 ? GB.client : GB.controls[id]).style.backgroundColor = 'rgb(' + r + ',' + g + ',' + b + ')';
+  },
+
+  GbSetFont__deps: ['$GB'],
+  GbSetFont: function (id, face, length, points) {
+    var name = GB.text(face, length);
+    // Arial, else a font with Arial's metrics, else the browser's sans-serif.
+    var family = '"' + name + '"' + (name === 'Arial' ? ', "Liberation Sans", Arimo' : '') + ', sans-serif';
+    GB.controls[id].style.font = points + 'pt ' + family;
+  },
+
+  GbShowPicture__deps: ['$GB'],
+  GbShowPicture: function (id, rgba, width, height) {
+    var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4).buffer),
+                               width, height);
+    GB.controls[id].getContext('2d').putImageData(pixels, 0, 0);
+  },
+
+  GbTakeEvent__deps: ['$GB'],
+  GbTakeEvent: function () {
+    return GB.queue.length ? GB.queue.shift() : -2;
+  },
+
+  GbWaitEvent__deps: ['$GB'],
+  GbWaitEvent: function () {
+    return Asyncify.handleSleep(function (wakeUp) { GB.waiter = wakeUp; });
+  },
+
+  // A modal dialog: while it is up, nothing else in the page can be used.
+  GbMessageBox__deps: ['$GB'],
+  GbMessageBox: function (title, titleLength, text, textLength) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var box = GB.element('dialog', 'gb-box', document.body);
+      var heading = GB.element('h1', '', box);
+      heading.id = 'gb-box-title';
+      heading.textContent = GB.text(title, titleLength);
+      box.setAttribute('aria-labelledby', heading.id);
+      GB.element('p', '', box).textContent = GB.text(text, textLength);
+      var form = GB.element('form', '', box);
+      form.method = 'dialog';
+      var ok = GB.element('button', '', form);
+      ok.textContent = 'OK';
+      box.addEventListener('close', function () {
+        box.remove();
+        wakeUp();
+      });
+      box.showModal();
+      ok.focus();
+    });
+  },
+
+  // After the game has ended, the page shows nothing of it.
+  GbShutdown__deps: ['$GB'],
+  GbShutdown: function () {
+    document.removeEventListener('keydown', GB.onKey, true);
+    if (GB.frame) GB.frame.remove();
+    GB.frame = GB.client = GB.waiter = null;
+    GB.controls = {};
+    GB.order = [];
+    GB.queue = [];
+  },
+});

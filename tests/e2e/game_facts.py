@@ -1,0 +1,73 @@
+# game_facts.py: what every end-to-end test of the game knows: its texts, colours and control
+# rectangles, the stage pictures of the fixtures, and the small checking helpers.
+import struct
+import time
+import zlib
+
+CAPTION = "TORVANEX - LE GRIBANOL ! v1"
+WELCOME = "Bienvenue sur le Gribanol X) !"
+CHOOSE = "Choisissez un lettre"
+NO_DICTIONARY = "Le Fichier du dictionnaire est manquant, le programme va se terminer"
+NO_PICTURES = "Les images ne peuvent pas être chargées, le programme va se terminer"
+WHITE, GREEN, RED = (255, 255, 255), (0, 255, 0), (255, 0, 0)
+
+# Control rectangles in client pixels: (x, y, width, height).
+NEW_GAME, STOP = (1, 1, 300, 30), (301, 1, 90, 30)
+STATUS, MASK, GALLOWS = (1, 93, 390, 20), (162, 160, 228, 40), (1, 114, 159, 128)
+
+
+def letter_rect(c):
+    i = ord(c) - ord("A")
+    return (30 * (i % 13), 31 + 31 * (i // 13), 30, 30)
+
+
+def inside(rect, dx, dy):
+    """A client pixel dx, dy into a control (negative: from its right or bottom edge)."""
+    x, y, w, h = rect
+    return (x + dx if dx >= 0 else x + w + dx, y + dy if dy >= 0 else y + h + dy)
+
+
+def png_bytes(width, height, color, alpha=None, palette=False):
+    """A PNG of one solid colour: RGB, RGBA with the given alpha, or a one-entry palette made
+    fully transparent by a transparency chunk."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(
+            ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    extra = b""
+    if palette:
+        px, colour_type = b"\0", 3
+        extra = chunk(b"PLTE", bytes(color)) + chunk(b"tRNS", b"\0")
+    else:
+        px = bytes(color) + (bytes([alpha]) if alpha is not None else b"")
+        colour_type = 6 if alpha is not None else 2
+    raw = b"".join(b"\0" + px * width for _ in range(height))
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + extra +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print("ok:", what)
+
+
+def wait_for(probe, what, timeout=20.0):
+    """Polls probe() until it returns something true; returns it, or fails with `what`."""
+    end = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < end:
+        try:
+            last = probe()
+        except Exception as e:  # what is probed can change under our feet
+            last = e
+        if last and not isinstance(last, Exception):
+            print("ok:", what)
+            return last
+        time.sleep(0.05)
+    raise Failure("%s (last seen: %r)" % (what, last))

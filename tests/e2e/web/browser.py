@@ -1,0 +1,193 @@
+# browser.py: a headless Chromium driven through the DevTools protocol, and a local web server.
+#
+# The server serves a folder on 127.0.0.1 at a free port; Chromium runs with a profile of its
+# own, in its own process group, and both end with close(), even after a failure.
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import threading
+import time
+import zlib
+
+import websocket  # python3-websocket
+
+
+class Server:
+    """A static web server for one folder, in a thread of this process."""
+
+    def __init__(self, folder):
+        handler = functools.partial(Quiet, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Chromium:
+    """One headless Chromium and one page of it, spoken to through the DevTools protocol."""
+
+    def __init__(self, executable="/usr/bin/chromium", width=800, height=600):
+        self.profile = tempfile.mkdtemp(prefix="gribanol-chromium-")
+        args = [executable, "--headless=new", "--remote-debugging-port=0",
+                "--user-data-dir=" + self.profile, "--no-first-run", "--no-default-browser-check",
+                "--disable-gpu", "--disable-extensions", "--disable-background-networking",
+                "--disable-sync", "--mute-audio", "--hide-scrollbars",
+                "--font-render-hinting=none", "--window-size=%d,%d" % (width, height),
+                "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")  # Chromium refuses to run as root inside its sandbox
+        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+        self.ws = None
+        self.next_id = 0
+        self.events = []
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        end = time.monotonic() + 60
+        while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
+            if time.monotonic() > end or self.proc.poll() is not None:
+                raise RuntimeError("Chromium did not open its DevTools port")
+            time.sleep(0.1)
+        port = open(port_file).read().split("\n")[0]
+        browser = websocket.create_connection("ws://127.0.0.1:%s%s" % (
+            port, open(port_file).read().split("\n")[1]), timeout=60)
+        self.ws = browser
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        self.session = session
+        for domain in ("Page", "Runtime", "Accessibility"):
+            self.call(domain + ".enable")
+
+    def call(self, method, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if getattr(self, "session", None):
+            message["sessionId"] = self.session
+        self.ws.send(json.dumps(message))
+        while True:
+            reply = json.loads(self.ws.recv())
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply.get("result", {})
+            if "method" in reply:
+                self.events.append(reply)
+
+    def evaluate(self, expression):
+        """The value of a JavaScript expression in the page (awaited when it is a promise)."""
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                      awaitPromise=True)
+        if "exceptionDetails" in r:
+            raise RuntimeError("%s: %s" % (expression, r["exceptionDetails"]))
+        return r["result"].get("value")
+
+    def navigate(self, url):
+        self.call("Page.navigate", url=url)
+
+    def set_scale(self, width, height, scale):
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=False)
+
+    def click(self, x, y):
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      clickCount=1 if kind != "mouseMoved" else 0)
+
+    KEYS = {"Tab": (9, "Tab", ""), "Enter": (13, "Enter", "\r"), "Escape": (27, "Escape", ""),
+            " ": (32, "Space", " "), "a": (65, "KeyA", "a"), "ArrowRight": (39, "ArrowRight", "")}
+
+    def key(self, name, shift=False):
+        code, physical, text = self.KEYS[name]
+        common = dict(key=name, code=physical, windowsVirtualKeyCode=code,
+                      nativeVirtualKeyCode=code, modifiers=8 if shift else 0)
+        self.call("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown",
+                  text=text, **common)
+        self.call("Input.dispatchKeyEvent", type="keyUp", **common)
+
+    def screenshot(self, path, clip=None):
+        """Saves the page, or the CSS-pixel rectangle clip = (x, y, width, height) of it, as PNG;
+        returns (width, height, pixel(x, y) -> (r, g, b)) in device pixels."""
+        params = {"format": "png"}
+        if clip:
+            params["clip"] = dict(zip(("x", "y", "width", "height"), clip), scale=1)
+        data = base64.b64decode(self.call("Page.captureScreenshot", **params)["data"])
+        with open(path, "wb") as f:
+            f.write(data)
+        return decode_png(data)
+
+    def close(self):
+        try:
+            if self.ws:
+                self.ws.close()
+        except Exception:
+            pass
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def decode_png(data):
+    """Decodes an 8-bit RGB or RGBA, non-interlaced PNG (what Chromium writes)."""
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6) or body[12] != 0:
+                raise ValueError("unexpected PNG format")
+            bpp = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    out = bytearray(height * stride)
+    prev = bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out[y * stride:(y + 1) * stride] = line
+        prev = line
+
+    def pixel(x, y):
+        i = y * stride + x * bpp
+        return tuple(out[i:i + 3])
+    return width, height, pixel
