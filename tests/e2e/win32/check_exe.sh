@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # check_exe.sh: checks the built gribanol.exe itself: a 64-bit GUI program at most 1 MiB that
-# imports only Windows' own DLLs and carries the manifest, the nine-image icon and a version.
+# imports only DLLs Windows protects and carries the manifest, the nine-image icon and a version.
 # Usage: check_exe.sh GAME_EXE OBJDUMP
 set -uo pipefail
 exe=$1
@@ -21,13 +21,19 @@ check "at most 1 MiB" test "$size" -le 1048576
 
 "$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort >"$tmp/dlls"
 echo "imports: $(tr '\n' ' ' <"$tmp/dlls")"
-system='^(kernel32|user32|gdi32|comctl32|ole32|oleaut32|windowscodecs|msvcrt|advapi32|shell32|shlwapi|uxtheme)\.dll$'
-check "imports only Windows system DLLs" test -z "$(grep -Ev "$system" "$tmp/dlls")"
+# Windows maps its known DLLs from System32 whatever lies beside the .exe, and the manifest takes
+# the common controls from the side-by-side store: a DLL of one of these names planted in the
+# program's folder is never loaded in its place.
+known='^(kernel32|user32|gdi32|comctl32|ole32|oleaut32|msvcrt|advapi32|shell32|shlwapi)\.dll$'
+check "imports only known DLLs and the common controls" test -z "$(grep -Ev "$known" "$tmp/dlls")"
 check "imports something" test -s "$tmp/dlls"
 
 wrestool -x --raw --type=24 --name=1 "$exe" >"$tmp/manifest" 2>/dev/null
 check "manifest asks for Common Controls 6.0.0.0" \
   grep -Eq 'name="Microsoft\.Windows\.Common-Controls"[[:space:]]+version="6\.0\.0\.0"' "$tmp/manifest"
+
+check "manifest says the program handles long paths" \
+  grep -Eq '<ws2:longPathAware>true</ws2:longPathAware>' "$tmp/manifest"
 
 wrestool -x --type=group_icon "$exe" -o "$tmp/icon.ico" 2>/dev/null
 icotool -l "$tmp/icon.ico" 2>/dev/null | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2@\3/' \
