@@ -19,7 +19,7 @@ set_target_properties(gribanol PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GRIBANOL_PA
   SUFFIX .js LINK_DEPENDS "${_web}/toolkit_web.js;${_web}/pre.js")
 
 # Small files: size-optimised code, no exceptions or RTTI (the game uses neither), the small
-# allocator, a page-only runtime. ASYNCIFY lets TkWaitEvent and the box wait for the page's
+# allocator, a page-only runtime, no file system (files_web.cpp reads what the page fetched). ASYNCIFY lets TkWaitEvent and the box wait for the page's
 # events; only the calls that lead to them are instrumented (none of them is indirect).
 foreach(t gribanol gribanol_web gribanol_core gribanol_files gribanol_text)
   if(TARGET ${t})
@@ -31,7 +31,12 @@ target_link_options(gribanol PRIVATE -Oz -fno-exceptions -fno-rtti
   -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
   -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_IMPORTS=['GbWaitEvent','GbMessageBox']"
   "-sINCOMING_MODULE_JS_API=['preRun']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
-  -sDYNAMIC_EXECUTION=0)
+  -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0)
 
 configure_file(${_web}/index.html ${GRIBANOL_PAGE_DIR}/index.html COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/toolkit/gtk/gribanol-48.png ${GRIBANOL_PAGE_DIR}/gribanol.png COPYONLY)
+
+# What a web host needs of the build: cmake/packaging.cmake installs these beside the game's
+# files and packs them.
+set(GRIBANOL_PAGE_FILES ${GRIBANOL_PAGE_DIR}/index.html ${GRIBANOL_PAGE_DIR}/gribanol.js
+  ${GRIBANOL_PAGE_DIR}/gribanol.wasm ${GRIBANOL_PAGE_DIR}/gribanol.png)

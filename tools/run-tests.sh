@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine and runs every test of the game: the native build (unit tests
-# and the GTK end-to-end tests), the Windows build under Wine, the web page in headless Chromium
-# and the fuzz targets.
-# Each stage runs its own CTest; the last line sums them up.
+# and the GTK end-to-end tests), the Windows build under Wine, the web page in headless Chromium,
+# the fuzz targets, and the packages a player installs (built, installed, played and removed).
+# Each stage runs its own CTest (the package stage counts its checks alike); the last line sums
+# them up.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,7 +12,7 @@ bash tools/install-deps.sh || exit 1
 passed=0
 failed=0
 status=0
-for stage in native windows web fuzz; do
+for stage in native windows web fuzz package; do
   script="tools/ci/$stage.sh"
   [ -f "$script" ] || continue
   echo "=== stage: $stage ==="

@@ -1,7 +1,8 @@
 // files.h: the working directory and reading files, the platform half of the toolkit contract.
 //
-// One implementation is linked into each program: toolkit/posix/files_posix.cpp or
-// toolkit/win32/files_win32.cpp. Paths are UTF-16; each implementation converts at its edge.
+// One implementation is linked into each program: toolkit/posix/files_posix.cpp,
+// toolkit/win32/files_win32.cpp or toolkit/web/files_web.cpp. Paths are UTF-16; each
+// implementation converts at its edge.
 #pragma once
 
 #include <cstddef>

@@ -18,4 +18,6 @@ for f in index.html gribanol.js gribanol.wasm; do
 done
 
 cd "$root"
+# The zip for static web hosts, which the test "web_e2e_package" unpacks and plays.
+cpack --config build/web/CPackConfig.cmake -B build/web/packages
 ctest --preset web -j"$(nproc)"

@@ -1,7 +1,9 @@
 // toolkit_web.js: the DOM half of the web toolkit (an Emscripten JS library): the window, its
-// controls, the keys, the event queue and the modal box.
+// controls, the keys, the event queue, the modal box and the files fetched before start-up.
 mergeInto(LibraryManager.library, {
   $GB: {
+    files: {},      // the fetched files' bytes by name (pre.js)
+    open: [],       // open files by handle: [bytes, position], null once closed
     client: null,   // the window's client area; its children are the controls
     frame: null,    // the whole window: caption bar and client area
     controls: {},   // element by control number
@@ -173,6 +175,37 @@ mergeInto(LibraryManager.library, {
       box.showModal();
       ok.focus();
     });
+  },
+
+  // Files: only those that pre.js fetched exist, at the root of the page's folder.
+  GbOpenFile__deps: ['$GB'],
+  GbOpenFile: function (name, length) {
+    var path = GB.text(name, length);
+    var bytes = path.charAt(0) === '/' && GB.files.hasOwnProperty(path.slice(1)) && GB.files[path.slice(1)];
+    if (!bytes) return -1;
+    GB.open.push([bytes, 0]);
+    return GB.open.length - 1;
+  },
+
+  GbFileSize__deps: ['$GB'],
+  GbFileSize: function (handle) {
+    var f = GB.open[handle];
+    return f ? f[0].length : -1;
+  },
+
+  GbReadFile__deps: ['$GB'],
+  GbReadFile: function (handle, buffer, size) {
+    var f = GB.open[handle];
+    if (!f) return -1;
+    var part = f[0].subarray(f[1], f[1] + size);
+    HEAPU8.set(part, buffer);
+    f[1] += part.length;
+    return part.length;
+  },
+
+  GbCloseFile__deps: ['$GB'],
+  GbCloseFile: function (handle) {
+    GB.open[handle] = null;
   },
 
   // After the game has ended, the page shows nothing of it.

@@ -4,8 +4,12 @@
 # One case per run (CTest runs each case as its own test). Every run starts its own Xvfb (which
 # picks a free display number), a private D-Bus session and the accessibility bus, then the
 # program in a temporary working directory, and ends every process it started, even on failure.
+#
+# With --desktop-entry, the program and its working directory come from an installed desktop
+# entry instead (its Exec= and Path=), and the case "installed" plays with the files found there.
 import argparse
 import os
+import shlex
 import shutil
 import signal
 import struct
@@ -129,9 +133,9 @@ def wait_for(probe, what, timeout=20.0):
 class Session:
     """Xvfb, a D-Bus session, the accessibility bus and the program; all ended by close()."""
 
-    def __init__(self, program, workdir, shots, case):
+    def __init__(self, command, workdir, shots, case):
         self.procs = []
-        self.program, self.workdir, self.shots, self.case = program, workdir, shots, case
+        self.command, self.workdir, self.shots, self.case = command, workdir, shots, case
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "NO_AT_BRIDGE", "GTK_MODULES", "GTK_THEME"):
             self.env.pop(name, None)
@@ -166,7 +170,7 @@ class Session:
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                    stderr=subprocess.DEVNULL)
         time.sleep(0.5)
-        self.game = self.spawn([self.program], cwd=self.workdir)
+        self.game = self.spawn(self.command, cwd=self.workdir)
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
@@ -483,6 +487,71 @@ def error_box_case(text, state):
     return run
 
 
+def read_dictionary(folder):
+    with open(os.path.join(folder, "dico.txt"), encoding="utf-8") as f:
+        return [line.rstrip("\r\n") for line in f]
+
+
+def next_letter(words, mask, tried):
+    """The untried letter found in the most words that still fit what the window shows: a
+    letter where one is revealed, and at a "-" a hyphen or a letter not tried yet."""
+    wrong = {t for t in tried if t not in mask}
+    fits = [w for w in words if len(w) == len(mask) and not wrong & set(w) and
+            all(ch == m if m != "-" else ch == "-" or ch not in tried for m, ch in zip(mask, w))]
+    untried = [chr(k) for k in range(65, 91) if chr(k) not in tried]
+    return max(untried, key=lambda c: sum(c in w for w in fits))
+
+
+def case_installed(session, acc, closer):
+    """Plays with the installed word list and pictures until a game is won: each guess is the
+    best one the dictionary allows, so nearly every game is won; a lost one is played again."""
+    words = read_dictionary(session.workdir)
+    check(len(words) > 0, "the installed dico.txt holds %d words" % len(words))
+    window = start_window(session, acc)
+    for game in range(1, 4):
+        session.click(window, NEW_GAME)
+        expect_status(acc, CHOOSE, "game %d" % game)
+        wait_for(lambda: acc.showing("mask"), "the masked word shows")
+        tried = set()
+        while acc.text("status") == CHOOSE:
+            mask = acc.text("mask")
+            letter = next_letter(words, mask, tried)
+            tried.add(letter)
+            session.click(window, letter_rect(letter))
+            wait_for(lambda: acc.text("status") != CHOOSE or not acc.controls()[letter]
+                     .getState().contains(acc.pyatspi.STATE_SENSITIVE), "%s is played" % letter)
+            found = [c for c in tried if c in acc.text("mask")]
+            if acc.text("status") == CHOOSE and found and len(found) < len(tried):
+                # A game in progress, letters found and wrong guesses drawn: the last one kept.
+                session.screenshot(window, "installed-game")
+        status = acc.text("status")
+        print("game %d: %s after %d letters" % (game, status, len(tried)))
+        if status.startswith("BRAVO ! mot : "):
+            check(status[len("BRAVO ! mot : "):] in words, "the word won is one of the installed list")
+            break
+        check(status.startswith("PERDU ! mot : "), "a game ends won or lost (%r)" % status)
+    else:
+        raise Failure("no game won in three")
+    screen_shows(session, window, "installed-won", {field_point(STATUS): GREEN},
+                 "a won game with the installed files shows a green status line")
+    close_and_expect_exit(session, window, closer)
+
+
+def desktop_entry(path):
+    """The command (Exec=, without field codes) and working directory (Path=) of an entry."""
+    keys, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                k, v = line.split("=", 1)
+                keys[k.strip()] = v.strip()
+    command = [a for a in shlex.split(keys["Exec"]) if not (len(a) == 2 and a[0] == "%")]
+    return command, keys["Path"]
+
+
 CASES = {
     "layout": (["ABBA"], (), case_layout),
     "win": (["ABBA"], (), case_win),
@@ -492,21 +561,34 @@ CASES = {
     "no_dictionary": ([], ["dico.txt"] + ["%02d.png" % k for k in range(1, 8)],
                       error_box_case(NO_DICTIONARY, "no-dictionary")),
     "no_picture": (["ABBA"], ["04.png"], error_box_case(NO_PICTURES, "no-picture")),
+    # The files of the working directory named by the desktop entry, as installed.
+    "installed": (None, (), case_installed),
 }
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--case", required=True, choices=sorted(CASES))
-    parser.add_argument("--program", required=True)
+    start = parser.add_mutually_exclusive_group(required=True)
+    start.add_argument("--program", help="the program, started in a fixture folder")
+    start.add_argument("--desktop-entry", help="an installed entry: its Exec= in its Path=")
     parser.add_argument("--closer", required=True)
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
     words, missing, run = CASES[args.case]
+    if (words is None) != (args.desktop_entry is not None):
+        parser.error("the case %s %s --desktop-entry" % (args.case, "needs" if words is None
+                                                          else "does not take"))
     os.makedirs(args.shots, exist_ok=True)
-    workdir = tempfile.mkdtemp(prefix="gribanol-e2e-")
-    make_fixture(workdir, words, missing)
-    session = Session(os.path.abspath(args.program), workdir, args.shots, args.case)
+    if args.desktop_entry:
+        command, workdir = desktop_entry(args.desktop_entry)
+        fixture = None
+        print("starting %s in %s (from %s)" % (shlex.join(command), workdir, args.desktop_entry))
+    else:
+        command = [os.path.abspath(args.program)]
+        workdir = fixture = tempfile.mkdtemp(prefix="gribanol-e2e-")
+        make_fixture(workdir, words, missing)
+    session = Session(command, workdir, args.shots, args.case)
     try:
         session.start()
         run(session, Access(session), os.path.abspath(args.closer))
@@ -515,7 +597,8 @@ def main():
         return 1
     finally:
         session.close()
-        shutil.rmtree(workdir, ignore_errors=True)
+        if fixture:
+            shutil.rmtree(fixture, ignore_errors=True)
     print("passed:", args.case)
     return 0
 

@@ -10,6 +10,7 @@ import shutil
 import sys
 import tempfile
 import time
+import zipfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.dirname(here)]
@@ -394,6 +395,19 @@ def case_no_picture(page, b, url):
     expect_nothing(page, "after OK")
 
 
+def case_package(page, b, url):
+    b.navigate(url)
+    page.ready()
+    check(page.js("document.title") == CAPTION, "the packaged page opens its window")
+    page.click(NEW_GAME)
+    expect_text(page, 4, CHOOSE, "a new game with the packaged dictionary")
+    mask = page.text(5)
+    check(mask and set(mask) <= {"-"} | set(map(chr, range(32, 127))) and mask.count("-") > 0,
+          "the masked word of a packaged word shows (%r)" % mask)
+    page.click(STOP)
+    expect_text(page, 4, WELCOME, "Stop")
+
+
 CASES = {
     "layout": (case_layout, ()),
     "win": (case_win, ()),
@@ -404,7 +418,12 @@ CASES = {
     # With the pictures missing too, only the dictionary box shows.
     "no_dictionary": (case_no_dictionary, ("dico.txt", "02.png", "05.png")),
     "no_picture": (case_no_picture, ("04.png",)),
+    "package": (case_package, ()),
 }
+
+# Every file a web host gets in the zip, and nothing else.
+PACKAGE_FILES = {"index.html", "gribanol.js", "gribanol.wasm", "gribanol.png", "dico.txt",
+                 "LICENSE"} | {"%02d.png" % k for k in range(1, 8)}
 
 
 def main():
@@ -413,13 +432,21 @@ def main():
     parser.add_argument("--page", required=True, help="the folder of the built page")
     parser.add_argument("--shots", required=True, help="where the screenshots go")
     parser.add_argument("--chromium", default="/usr/bin/chromium")
+    parser.add_argument("--zip", help="for the case package: the zip for web hosts")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     run, missing = CASES[args.case]
     site = tempfile.mkdtemp(prefix="gribanol-site-")
     server = chromium = None
     try:
-        make_site(site, args.page, ["ABBA"], missing)
+        if args.case == "package":
+            with zipfile.ZipFile(args.zip) as z:
+                names = set(z.namelist())
+                check(names == PACKAGE_FILES, "the zip holds the page and the game's files, side "
+                      "by side (%r)" % sorted(names ^ PACKAGE_FILES))
+                z.extractall(site)
+        else:
+            make_site(site, args.page, ["ABBA"], missing)
         server = browser.Server(site)
         chromium = browser.Chromium(args.chromium)
         run(Page(chromium, args.shots), chromium, server.url + "index.html")

@@ -1,0 +1,138 @@
+# cmake/packaging.cmake: what `cmake --install` puts where, and the packages CPack makes of it.
+# Included by the top-level CMakeLists.txt once the game's program target exists. The version
+# is the project's (project(VERSION)); GRIBANOL_RELEASE_DATE is set beside it.
+#
+# Linux (GTK): the FHS layout of a game, as Debian wants it:
+#   games/gribanol                        the program (/usr/games with the package's prefix)
+#   share/games/gribanol/                 dico.txt and 01.png ... 07.png
+#   share/applications/<id>.desktop      starts the program with the data folder as working
+#                                         directory (Path=), so a menu start finds the files
+#   share/icons/hicolor/*/apps/gribanol.*  16 ... 256 px and a scalable SVG (tools/make_icon.sh)
+#   share/metainfo/<id>.metainfo.xml      AppStream
+#   share/man/man6/gribanol.6.gz          French manual page
+#   share/doc/gribanol/                   copyright (Debian's format) and changelog.gz
+# CPack makes gribanol_<version>_amd64.deb of it (package preset "release").
+#
+# Web: the page's files (index.html, gribanol.js, gribanol.wasm, the icon), dico.txt,
+# 01.png ... 07.png and LICENSE side by side, ready for any static web host; CPack makes
+# gribanol-<version>-web.zip of them (package preset "web-play").
+
+include(GNUInstallDirs)
+
+set(GRIBANOL_APP_ID org.gribanol.Gribanol)
+set(GRIBANOL_HOMEPAGE_URL https://gribanol.org)
+set(GRIBANOL_CONTACT "The Gribanol authors <authors@gribanol.org>")
+
+set(CPACK_PACKAGE_NAME gribanol)
+set(CPACK_PACKAGE_VENDOR "The Gribanol authors")
+set(CPACK_PACKAGE_CONTACT "${GRIBANOL_CONTACT}")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "word-guessing game in French")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${GRIBANOL_HOMEPAGE_URL}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_STRIP_FILES ON)
+
+# The game's files, read from its working directory: the same on every platform.
+set(GRIBANOL_DATA_FILES ${PROJECT_SOURCE_DIR}/data/dico.txt)
+foreach(k 1 2 3 4 5 6 7)
+  list(APPEND GRIBANOL_DATA_FILES ${PROJECT_SOURCE_DIR}/data/0${k}.png)
+endforeach()
+
+# The release date as Debian's changelog writes it (RFC 2822), from GRIBANOL_RELEASE_DATE.
+function(gribanol_rfc2822_date iso out)
+  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" _ok "${iso}")
+  if(NOT _ok)
+    message(FATAL_ERROR "GRIBANOL_RELEASE_DATE must read YYYY-MM-DD (got '${iso}')")
+  endif()
+  math(EXPR y "${CMAKE_MATCH_1}")
+  math(EXPR m "${CMAKE_MATCH_2}")
+  math(EXPR d "${CMAKE_MATCH_3}")
+  # Sakamoto's day of the week: 0 = Sunday.
+  set(t 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR i "${m} - 1")
+  list(GET t ${i} ti)
+  if(m LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR w "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${ti} + ${d}) % 7")
+  set(days Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET days ${w} day)
+  list(GET months ${i} month)
+  set(${out} "${day}, ${CMAKE_MATCH_3} ${month} ${CMAKE_MATCH_1} 12:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
+  set(_linux ${PROJECT_SOURCE_DIR}/packaging/linux)
+  set(_gen ${PROJECT_BINARY_DIR}/packaging)
+  set(GRIBANOL_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/games/gribanol)
+  set(GRIBANOL_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gribanol)
+
+  install(TARGETS gribanol RUNTIME DESTINATION games)
+  install(FILES ${GRIBANOL_DATA_FILES} DESTINATION ${GRIBANOL_DATA_DESTINATION})
+
+  # The desktop entry and the manual page name installed paths: their prefix is the one of the
+  # install (`cmake --install --prefix`, or /usr in the package), so they are finished at install
+  # time. Everything else is filled in now, leaving @CMAKE_INSTALL_PREFIX@ for then.
+  set(GRIBANOL_INSTALLED_PROGRAM "@CMAKE_INSTALL_PREFIX@/games/gribanol")
+  set(GRIBANOL_INSTALLED_DATA "@CMAKE_INSTALL_PREFIX@/${GRIBANOL_DATA_DESTINATION}")
+  set(GRIBANOL_INSTALLED_DOC "@CMAKE_INSTALL_PREFIX@/${GRIBANOL_DOC_DESTINATION}")
+  gribanol_rfc2822_date("${GRIBANOL_RELEASE_DATE}" GRIBANOL_RELEASE_DATE_RFC2822)
+  configure_file(${_linux}/gribanol.desktop.in ${_gen}/stage/gribanol.desktop @ONLY)
+  configure_file(${_linux}/gribanol.6.in ${_gen}/stage/gribanol.6 @ONLY)
+  configure_file(${_linux}/changelog.in ${_gen}/stage/changelog @ONLY)
+  configure_file(${_linux}/gribanol.metainfo.xml.in ${_gen}/${GRIBANOL_APP_ID}.metainfo.xml @ONLY)
+  find_program(GRIBANOL_GZIP gzip REQUIRED)
+  install(CODE "
+    configure_file(\"${_gen}/stage/gribanol.desktop\" \"${_gen}/${GRIBANOL_APP_ID}.desktop\" @ONLY)
+    configure_file(\"${_gen}/stage/gribanol.6\" \"${_gen}/gribanol.6\" @ONLY)
+    foreach(f gribanol.6 stage/changelog)
+      get_filename_component(n \"\${f}\" NAME)
+      execute_process(COMMAND \"${GRIBANOL_GZIP}\" -9nc \"${_gen}/\${f}\"
+        OUTPUT_FILE \"${_gen}/\${n}.gz\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()")
+  install(FILES ${_gen}/${GRIBANOL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${_gen}/gribanol.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${_gen}/${GRIBANOL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${_linux}/copyright ${_gen}/changelog.gz DESTINATION ${GRIBANOL_DOC_DESTINATION})
+  foreach(s 16 24 32 48 64 128 256)
+    install(FILES ${_linux}/icons/${s}x${s}/gribanol.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${s}x${s}/apps)
+  endforeach()
+  install(FILES ${_linux}/icons/scalable/gribanol.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+  # The Debian package. CPack installs with DESTDIR (CPACK_SET_DESTDIR), so that the install
+  # prefix the files above are finished with is the package's /usr, not its staging folder.
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_SET_DESTDIR ON)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GRIBANOL_CONTACT}")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GRIBANOL_HOMEPAGE_URL}")
+  # The hidden word asks for Arial: Liberation Sans has its metrics.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+  # CPack puts the summary line first and indents these lines below it.
+  set(CPACK_PACKAGE_DESCRIPTION "Press Nouvelle partie: a word is drawn at random from the dictionary and
+shown as a row of dashes. Press the letter buttons A to Z: a letter that
+occurs in the word is revealed everywhere it occurs, a wrong guess adds a
+piece to the drawing. Reveal the whole word to win; the seventh wrong guess
+loses.
+
+The game reads its word list, dico.txt, from its working directory, so any
+list of words can be played: see gribanol(6).")
+endif()
+
+if(GRIBANOL_GUI STREQUAL "web")
+  install(FILES ${GRIBANOL_PAGE_FILES} ${GRIBANOL_DATA_FILES} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME gribanol-${PROJECT_VERSION}-web)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_STRIP_FILES OFF)
+endif()
+
+include(CPack)
