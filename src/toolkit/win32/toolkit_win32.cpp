@@ -169,8 +169,16 @@ void Release(T*& p) {
 bool TkInit() {
     State& s = S();
     s.instance = GetModuleHandleW(nullptr);
+    // The common controls are loaded here rather than imported: a DLL the .exe imports has the
+    // DLLs it needs in turn (the themes, for version 6) looked for beside the .exe first, before
+    // the program can keep the search to System32. The manifest still gives version 6.
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
-    bool ok = InitCommonControlsEx(&icc) != FALSE;
+    using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    HMODULE comctl = LoadLibraryW(L"comctl32.dll");
+    auto init = comctl ? reinterpret_cast<InitFunction>(
+                             reinterpret_cast<void (*)()>(GetProcAddress(comctl, "InitCommonControlsEx")))
+                       : nullptr;
+    bool ok = init && init(&icc) != FALSE;
     s.comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     return ok && s.comReady;
 }

@@ -21,11 +21,11 @@ check "at most 1 MiB" test "$size" -le 1048576
 
 "$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort >"$tmp/dlls"
 echo "imports: $(tr '\n' ' ' <"$tmp/dlls")"
-# Windows maps its known DLLs from System32 whatever lies beside the .exe, and the manifest takes
-# the common controls from the side-by-side store: a DLL of one of these names planted in the
-# program's folder is never loaded in its place.
-known='^(kernel32|user32|gdi32|comctl32|ole32|oleaut32|msvcrt|advapi32|shell32|shlwapi)\.dll$'
-check "imports only known DLLs and the common controls" test -z "$(grep -Ev "$known" "$tmp/dlls")"
+# Windows maps its known DLLs from System32 whatever lies beside the .exe, and so the DLLs they
+# import in turn: a DLL of one of these names planted in the program's folder is never loaded
+# in its place. Any other DLL is loaded at run time, once the search is kept to System32.
+known='^(kernel32|user32|gdi32|ole32|oleaut32|msvcrt|advapi32|shell32|shlwapi)\.dll$'
+check "imports only known DLLs" test -z "$(grep -Ev "$known" "$tmp/dlls")"
 check "imports something" test -s "$tmp/dlls"
 
 wrestool -x --raw --type=24 --name=1 "$exe" >"$tmp/manifest" 2>/dev/null

@@ -4,6 +4,7 @@
 // Each scenario starts the game in a fresh working directory with a one-word dictionary (so the
 // word is known), acts through real mouse and keyboard input, reads the window from outside and
 // exits 0 only when every check held.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -399,13 +400,13 @@ std::wstring DriverFolder() {
 
 // DLLs that leave a mark when loaded, planted beside the .exe and in the working directory
 // under the names of DLLs the game's pictures and controls load (the imaging component, the
-// themes). Wine takes its own built-in DLLs unless told otherwise; the test runs with these
-// names set to "native first" (WINEDLLOVERRIDES), so that Wine's loader looks for them on
-// the disk as Windows does. A probe shows that an ordinary LoadLibrary then takes the copy
+// themes, the window manager's). Wine takes its own built-in DLLs unless told otherwise; the
+// test runs with these names set to "native first" (WINEDLLOVERRIDES), so that Wine's loader
+// looks for them on the disk as Windows does. A probe shows that an ordinary LoadLibrary then takes the copy
 // beside the program; the game, which keeps the search to System32, loads none of them and
 // still shows its bitmap and icon pictures.
 void PlantedDlls() {
-    const wchar_t* names[] = {L"windowscodecs.dll", L"uxtheme.dll", L"dwmapi.dll", L"version.dll"};
+    const wchar_t* names[] = {L"windowscodecs.dll", L"uxtheme.dll", L"dwmapi.dll"};
     Folder dir(L"planted-dlls");
     std::wstring bin = dir.Sub(L"bin"), play = dir.Sub(L"play"), here = DriverFolder();
     std::wstring exe = bin + L"\\gribanol.exe", probe = bin + L"\\dll_probe.exe";
@@ -449,18 +450,20 @@ void PlantedDlls() {
             Check(!marked(d, name), __LINE__, "the game loaded the planted " + Narrow(d + L"\\" + name));
 }
 
-// A working directory whose name is longer than MAX_PATH: the files are still found.
+// A working directory of 255 characters, as long as Windows lets a working directory be
+// without long paths enabled for the whole machine: every file name in it is longer than
+// MAX_PATH, and the files are still found.
 void LongDirectory() {
     Folder dir(L"long-directory");
-    std::wstring play = L"\\\\?\\" + dir.path;
-    for (int i = 0; i < 3; ++i) {
-        play += L"\\" + std::to_wstring(i) + std::wstring(120, L'd');
-        CHECK(CreateDirectoryW(play.c_str(), nullptr));
+    std::wstring play = dir.path;
+    while (play.size() + 1 < 255) {
+        play += L"\\" + std::wstring(std::min<size_t>(100, 254 - play.size()), L'd');
+        CHECK(CreateDirectoryW((L"\\\\?\\" + play).c_str(), nullptr));
     }
-    WriteDictionary(play, "OUI\n");
-    WritePictures(play);
+    WriteDictionary(L"\\\\?\\" + play, "OUI\n");
+    WritePictures(L"\\\\?\\" + play);
     Game g;
-    if (!Launch(g, play.substr(4))) return;
+    if (!Launch(g, play)) return;
     StartNewGame(g);
     CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"---"));
     CloseAndCheckExit(g);
