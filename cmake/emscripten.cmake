@@ -22,3 +22,12 @@ if(EXISTS /usr/share/nodejs/acorn)
   set(CMAKE_C_LINKER_LAUNCHER ${_gribanol_node})
   set(CMAKE_CXX_LINKER_LAUNCHER ${_gribanol_node})
 endif()
+
+# Every byte of code goes over the network with the page: optimise for size in every build type
+# that optimises, here and in the libraries built with this file (tools/build-libpng.sh). Cache
+# entries, because CMake's compiler modules append -O3 to the defaults.
+foreach(_lang C CXX)
+  set(CMAKE_${_lang}_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "Flags of Release builds")
+  set(CMAKE_${_lang}_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "Flags of MinSizeRel builds")
+  set(CMAKE_${_lang}_FLAGS_RELWITHDEBINFO "-Oz -g -DNDEBUG" CACHE STRING "Flags of RelWithDebInfo builds")
+endforeach()

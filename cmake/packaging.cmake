@@ -127,6 +127,11 @@ The game reads its word list, dico.txt, from its working directory, so any
 list of words can be played: see gribanol(6).")
 endif()
 
+# Windows: a flat folder, its ZIP and its installer.
+if(GRIBANOL_GUI STREQUAL "win32")
+  include(${CMAKE_CURRENT_LIST_DIR}/packaging-windows.cmake)
+endif()
+
 if(GRIBANOL_GUI STREQUAL "web")
   install(FILES ${GRIBANOL_PAGE_FILES} ${GRIBANOL_DATA_FILES} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)

@@ -33,6 +33,19 @@ target_link_options(gribanol PRIVATE -Oz -fno-exceptions -fno-rtti
   "-sINCOMING_MODULE_JS_API=['preRun']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0)
 
+# The Closure Compiler shrinks the JavaScript to half (tools/build-web.sh installs it from npm,
+# pinned by tools/web/package-lock.json); Debian packages only a closure-compiler of 2013.
+set(GRIBANOL_WEB_CLOSURE "" CACHE FILEPATH
+  "The Closure Compiler for em++ --closure 1 (npm's google-closure-compiler-linux); empty: none")
+if(GRIBANOL_WEB_CLOSURE)
+  if(NOT EXISTS ${GRIBANOL_WEB_CLOSURE})
+    message(FATAL_ERROR "GRIBANOL_WEB_CLOSURE=${GRIBANOL_WEB_CLOSURE} does not exist: run tools/build-web.sh, which installs it")
+  endif()
+  target_link_options(gribanol PRIVATE --closure 1)
+  set_target_properties(gribanol PROPERTIES CXX_LINKER_LAUNCHER
+    "${CMAKE_CXX_LINKER_LAUNCHER};EM_CLOSURE_COMPILER=${GRIBANOL_WEB_CLOSURE}")
+endif()
+
 configure_file(${_web}/index.html ${GRIBANOL_PAGE_DIR}/index.html COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/toolkit/gtk/gribanol-48.png ${GRIBANOL_PAGE_DIR}/gribanol.png COPYONLY)
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "png_craft.h"
+#include "support/png_craft.h"
 
 namespace {
 
@@ -68,9 +68,9 @@ Bytes ImageData(int width, int height, int colorType, int depth, bool interlaced
     if (!interlaced) {
         AppendRows(raw, width, height, colorType, depth, 0, 0, 1, 1);
     } else {
-        static const int kAdam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+        static const int ADAM7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-        for (const auto& p : kAdam7) AppendRows(raw, width, height, colorType, depth, p[0], p[1], p[2], p[3]);
+        for (const auto& p : ADAM7) AppendRows(raw, width, height, colorType, depth, p[0], p[1], p[2], p[3]);
     }
     return craft::Deflate(raw);
 }

@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "png_craft.h"
+#include "support/png_craft.h"
 #include "resources/stage_images.h"
 
 namespace {
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // cut small and not whole; the other way round is a fault.
     if (!loaded) return 0;
     // The headless toolkit decodes nothing itself: only a PNG can have loaded.
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) Broken("something other than a PNG loaded");
+    static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, PNG_SIGNATURE, 8) != 0) Broken("something other than a PNG loaded");
     // libpng lets ancillary chunks it skips come before IHDR: walk the chunks to find it.
     size_t at = 8;
     while (at + 16 <= size && std::memcmp(data + at + 4, "IHDR", 4) != 0) {

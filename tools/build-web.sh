@@ -17,6 +17,22 @@ bash "$root/tools/install-deps.sh" web
 # told where Debian's modules (acorn) are.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
+# The Closure Compiler from npm, pinned by tools/web/package-lock.json, into build/npm. npm comes
+# with Node.js where Node.js is not Debian's own (NodeSource's, which conflicts with Debian's
+# npm package); else it is Debian's npm package.
+if ! command -v npm >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends npm
+fi
+npm_dir="$root/build/npm"
+if ! cmp -s "$root/tools/web/package-lock.json" "$npm_dir/package-lock.json" ||
+   [ ! -x "$npm_dir/node_modules/google-closure-compiler-linux/compiler" ]; then
+  mkdir -p "$npm_dir"
+  cp "$root/tools/web/package.json" "$root/tools/web/package-lock.json" "$npm_dir/"
+  (cd "$npm_dir" && npm ci --no-audit --no-fund)
+fi
+
 if [ -f "$root/tools/build-libpng.sh" ]; then
   bash "$root/tools/build-libpng.sh" --toolchain "$toolchain" --zlib "$deps"
 elif [ ! -f "$deps/lib/libpng.a" ] || [ ! -f "$deps/lib/libz.a" ]; then

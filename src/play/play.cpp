@@ -7,9 +7,8 @@
 #include "toolkit/toolkit.h"
 #include "window/main_window.h"
 
-static constexpr TkColor kWhite{255, 255, 255};
-static constexpr TkColor kGreen{0, 255, 0};
-static constexpr TkColor kRed{255, 0, 0};
+static constexpr TkColor COLOR_GREEN{0, 255, 0};
+static constexpr TkColor COLOR_RED{255, 0, 0};
 
 static void StartGame() {
     if (WordListSize(gGame.words) == 0) {
@@ -17,7 +16,7 @@ static void StartGame() {
         TkSetText(CTRL_STATUS, TEXT_EMPTY_DICTIONARY);
         return;
     }
-    TkSetBackground(CTRL_STATUS, kWhite);
+    TkSetBackground(CTRL_STATUS, COLOR_WHITE);
     gGame.targetWord = DrawRandomWord();
     gGame.maskedWord.append(gGame.targetWord.size(), MASK_CHAR);
     TkSetVisible(CTRL_MASK, true);
@@ -30,7 +29,7 @@ static void StartGame() {
 }
 
 static void StopGame() {
-    TkSetBackground(CTRL_STATUS, kWhite);
+    TkSetBackground(CTRL_STATUS, COLOR_WHITE);
     ClearGallows(CTRL_GALLOWS);
     gGame.statusText = TEXT_WELCOME;
     ResetGame();
@@ -53,7 +52,7 @@ static void GuessLetter(int control) {
     if (found) {
         TkSetText(CTRL_MASK, gGame.maskedWord);
         if (gGame.maskedWord == gGame.targetWord) {
-            TkSetBackground(CTRL_STATUS, kGreen);
+            TkSetBackground(CTRL_STATUS, COLOR_GREEN);
             gGame.statusText = TEXT_WON_PREFIX + gGame.targetWord;
             ResetGame();
         }
@@ -64,7 +63,7 @@ static void GuessLetter(int control) {
     if (gGame.wrongGuesses >= MAX_WRONG_GUESSES) gGame.gameOver = 1;
     PaintStage(CTRL_GALLOWS, gGame.stages, gGame.wrongGuesses);
     if (gGame.gameOver == 1) {
-        TkSetBackground(CTRL_STATUS, kRed);
+        TkSetBackground(CTRL_STATUS, COLOR_RED);
         gGame.statusText = TEXT_LOST_PREFIX + gGame.targetWord;
         ResetGame();
     }

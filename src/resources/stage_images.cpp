@@ -299,6 +299,6 @@ void PaintStage(int area, const StageImages& stages, int k) {
 
 void ClearGallows(int area) {
     if (!TkBeginDraw(area)) return;
-    TkFillRect(area, TkRect{0, 0, GALLOWS_WIDTH, GALLOWS_HEIGHT}, TkColor{255, 255, 255});
+    TkFillRect(area, TkRect{0, 0, GALLOWS_WIDTH, GALLOWS_HEIGHT}, COLOR_WHITE);
     TkEndDraw(area);
 }

@@ -22,6 +22,9 @@ struct TkColor {
     friend bool operator==(const TkColor&, const TkColor&) = default;
 };
 
+// A drawing area's picture starts in it; the game paints the window and the gallows with it.
+inline constexpr TkColor COLOR_WHITE{255, 255, 255};
+
 struct TkRect {
     int x, y, width, height;
 };

@@ -6,7 +6,7 @@
 
 bool CreateMainWindow() {
     if (!TkOpenMainWindow(TEXT_CAPTION, WINDOW_CLIENT_WIDTH, WINDOW_CLIENT_HEIGHT)) return false;
-    TkSetBackground(WINDOW_MAIN, TkColor{255, 255, 255});
+    TkSetBackground(WINDOW_MAIN, COLOR_WHITE);
 
     TkCreateButton(CTRL_NEW_GAME, TkRect{1, 1, 300, 30}, u"Nouvelle partie");
     TkCreateButton(CTRL_STOP, TkRect{301, 1, 90, 30}, u"Stop");

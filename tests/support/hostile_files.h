@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "../../fuzz/png_craft.h"
+#include "png_craft.h"
 
 namespace hostile {
 

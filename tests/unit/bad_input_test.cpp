@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "../../fuzz/png_craft.h"
+#include "support/png_craft.h"
 #include "app/game_state.h"
 #include "app/startup.h"
 #include "resources/stage_images.h"
@@ -26,11 +26,13 @@ namespace {
 
 using craft::Bytes;
 
-const std::u16string kNoDictionary = TEXT_NO_DICTIONARY;
-const std::u16string kNoPictures = TEXT_NO_PICTURES;
+const std::u16string NO_DICTIONARY =
+    u"Le Fichier du dictionnaire est manquant, le programme va se terminer";
+const std::u16string NO_PICTURES =
+    u"Les images ne peuvent pas être chargées, le programme va se terminer";
 // Seven letters that none of the words below holds: pressing them all loses the game, and the
 // status line then shows the word the game drew.
-const std::u16string kWrongLetters = u"QWXYKJV";
+const std::u16string WRONG_LETTERS = u"QWXYKJV";
 
 // A good 20 by 20 black RGB picture, with `extra` chunks before its image data.
 Bytes GoodPicture(const std::vector<Bytes>& extra = {}) {
@@ -38,8 +40,8 @@ Bytes GoodPicture(const std::vector<Bytes>& extra = {}) {
     chunks.push_back(craft::Chunk("IDAT", craft::DeflateZeroRows(1 + 20 * 3, 20)));
     return craft::File(craft::IhdrData(20, 20, 8, 2, false), chunks);
 }
-const size_t kIhdrEnd = 33;  // signature, then IHDR's length, type, 13 bytes and CRC
-const size_t kIendSize = 12;
+const size_t IHDR_END = 33;  // signature, then IHDR's length, type, 13 bytes and CRC
+const size_t IEND_SIZE = 12;
 
 Bytes Cut(const Bytes& b, size_t size) { return Bytes(b.begin(), b.begin() + static_cast<ptrdiff_t>(size)); }
 Bytes Flip(Bytes b, size_t at) {
@@ -63,14 +65,14 @@ std::function<void(const ScratchDir&)> Picture3(std::function<Bytes()> make) {
     return [make](const ScratchDir& d) { d.Write("03.png", make()); };
 }
 
-const BadInput kBadInputs[] = {
+const BadInput BAD_INPUTS[] = {
     // The dictionary (an empty one is in startup_test.cpp).
     {"dictionary_is_a_directory",
      [](const ScratchDir& d) {
          std::filesystem::remove(d.path / "dico.txt");
          std::filesystem::create_directory(d.path / "dico.txt");
      },
-     kNoDictionary, u""},
+     NO_DICTIONARY, u""},
 #if defined(__unix__)
     // Only a regular file is read: a FIFO would block the start, a device never ends.
     {"dictionary_is_a_fifo",
@@ -78,19 +80,19 @@ const BadInput kBadInputs[] = {
          std::filesystem::remove(d.path / "dico.txt");
          mkfifo((d.path / "dico.txt").c_str(), 0600);
      },
-     kNoDictionary, u""},
+     NO_DICTIONARY, u""},
     {"dictionary_links_to_a_device",
      [](const ScratchDir& d) {
          std::filesystem::remove(d.path / "dico.txt");
          std::filesystem::create_symlink("/dev/zero", d.path / "dico.txt");
      },
-     kNoDictionary, u""},
+     NO_DICTIONARY, u""},
     {"picture_is_a_fifo",
      [](const ScratchDir& d) {
          std::filesystem::remove(d.path / "03.png");
          mkfifo((d.path / "03.png").c_str(), 0600);
      },
-     kNoPictures, u""},
+     NO_PICTURES, u""},
 #endif
     {"nul_bytes_are_characters", Dictionary(std::string("\0A\0B\0\n", 6)), u"", std::u16string(u"\0A\0B\0", 5)},
     {"lone_cr_at_the_end", Dictionary("CHAT\r"), u"", u"CHAT"},
@@ -102,36 +104,36 @@ const BadInput kBadInputs[] = {
      u"Z", 50'000'000},
 
     // Picture 03.png.
-    {"picture_empty", Picture3([] { return Bytes{}; }), kNoPictures, u""},
-    {"picture_cut_after_signature", Picture3([] { return Cut(GoodPicture(), 8); }), kNoPictures, u""},
-    {"picture_cut_in_header", Picture3([] { return Cut(GoodPicture(), 20); }), kNoPictures, u""},
-    {"picture_cut_before_image_data", Picture3([] { return Cut(GoodPicture(), kIhdrEnd); }), kNoPictures, u""},
+    {"picture_empty", Picture3([] { return Bytes{}; }), NO_PICTURES, u""},
+    {"picture_cut_after_signature", Picture3([] { return Cut(GoodPicture(), 8); }), NO_PICTURES, u""},
+    {"picture_cut_in_header", Picture3([] { return Cut(GoodPicture(), 20); }), NO_PICTURES, u""},
+    {"picture_cut_before_image_data", Picture3([] { return Cut(GoodPicture(), IHDR_END); }), NO_PICTURES, u""},
     {"picture_cut_in_image_data",
-     Picture3([] { return Cut(GoodPicture(), kIhdrEnd + (GoodPicture().size() - kIhdrEnd) / 2); }), kNoPictures, u""},
-    {"picture_cut_in_last_crc", Picture3([] { return Cut(GoodPicture(), GoodPicture().size() - kIendSize - 2); }),
-     kNoPictures, u""},
+     Picture3([] { return Cut(GoodPicture(), IHDR_END + (GoodPicture().size() - IHDR_END) / 2); }), NO_PICTURES, u""},
+    {"picture_cut_in_last_crc", Picture3([] { return Cut(GoodPicture(), GoodPicture().size() - IEND_SIZE - 2); }),
+     NO_PICTURES, u""},
     // Nothing after the pixels is read, so a missing end chunk costs nothing.
-    {"picture_without_end_chunk", Picture3([] { return Cut(GoodPicture(), GoodPicture().size() - kIendSize); }),
+    {"picture_without_end_chunk", Picture3([] { return Cut(GoodPicture(), GoodPicture().size() - IEND_SIZE); }),
      u"", u"CHAT"},
-    {"picture_bad_header_crc", Picture3([] { return Flip(GoodPicture(), kIhdrEnd - 1); }), kNoPictures, u""},
-    {"picture_bad_image_data_crc", Picture3([] { return Flip(GoodPicture(), GoodPicture().size() - kIendSize - 1); }),
-     kNoPictures, u""},
+    {"picture_bad_header_crc", Picture3([] { return Flip(GoodPicture(), IHDR_END - 1); }), NO_PICTURES, u""},
+    {"picture_bad_image_data_crc", Picture3([] { return Flip(GoodPicture(), GoodPicture().size() - IEND_SIZE - 1); }),
+     NO_PICTURES, u""},
     // An ancillary chunk with a bad CRC is dropped, and the picture loads.
     {"picture_bad_text_crc",
-     Picture3([] { return Flip(GoodPicture({craft::Chunk("tEXt", {'a', 0, 'b'})}), kIhdrEnd + 8); }), u"", u"CHAT"},
+     Picture3([] { return Flip(GoodPicture({craft::Chunk("tEXt", {'a', 0, 'b'})}), IHDR_END + 8); }), u"", u"CHAT"},
     {"picture_header_wider_than_its_data",
      Picture3([] { return Flip(GoodPicture(), 19); }),  // 20 wide becomes 21
-     kNoPictures, u""},
-    {"picture_16385_wide", Picture3([] { return craft::BlackPicture(16385, 1); }), kNoPictures, u""},
+     NO_PICTURES, u""},
+    {"picture_16385_wide", Picture3([] { return craft::BlackPicture(16385, 1); }), NO_PICTURES, u""},
     {"picture_16384_wide_loads", Picture3([] { return craft::BlackPicture(16384, 1); }), u"", u"CHAT"},
-    {"picture_9000_by_9000", Picture3([] { return craft::BlackPicture(9000, 9000); }), kNoPictures, u""},
+    {"picture_9000_by_9000", Picture3([] { return craft::BlackPicture(9000, 9000); }), NO_PICTURES, u""},
     {"picture_8000_by_8000_loads", Picture3([] { return craft::BlackPicture(8000, 8000); }), u"", u"CHAT"},
     {"picture_unknown_critical_chunk", Picture3([] { return GoodPicture({craft::Chunk("GRIB", {1, 2, 3})}); }),
-     kNoPictures, u""},
+     NO_PICTURES, u""},
     {"picture_unknown_ancillary_chunk_loads",
      Picture3([] { return GoodPicture({craft::Chunk("grIb", {1, 2, 3})}); }), u"", u"CHAT"},
     {"picture_is_text", Picture3([] { return Bytes{'p', 'a', 's', ' ', 'u', 'n', 'e', ' ', 'i', 'm', 'a', 'g', 'e'}; }),
-     kNoPictures, u""},
+     NO_PICTURES, u""},
     // A 1 by 1 Windows bitmap: the headless toolkit has no decoder of its own, so it fails.
     {"picture_is_a_bitmap",
      Picture3([] {
@@ -142,7 +144,7 @@ const BadInput kBadInputs[] = {
          bmp[54 + 2] = 255;  // one red pixel
          return bmp;
      }),
-     kNoPictures, u""},
+     NO_PICTURES, u""},
 };
 
 class BadInputTest : public testing::TestWithParam<BadInput> {
@@ -156,14 +158,14 @@ TEST_P(BadInputTest, PlaysOrEndsWithTheRightBox) {
     WriteGameFiles(dir, "CHAT\n");
     c.spoil(dir);
     HeadlessPress(CTRL_NEW_GAME);
-    for (char16_t letter : kWrongLetters) HeadlessPress(letter);
+    for (char16_t letter : WRONG_LETTERS) HeadlessPress(letter);
     EXPECT_EQ(GameMain(), 0);
     EXPECT_EQ(HeadlessShutdownCount(), 1);
     if (c.message.empty()) {
         EXPECT_TRUE(HeadlessMessages().empty());
         std::u16string word;
         for (size_t i = 0; i < c.times; ++i) word += c.word;
-        EXPECT_TRUE(ControlText(CTRL_STATUS) == TEXT_LOST_PREFIX + word)
+        EXPECT_TRUE(ControlText(CTRL_STATUS) == u"PERDU ! mot : " + word)
             << "the status line does not show the one word of the dictionary";
     } else {
         ASSERT_EQ(HeadlessMessages().size(), 1u);
@@ -173,11 +175,11 @@ TEST_P(BadInputTest, PlaysOrEndsWithTheRightBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, BadInputTest, testing::ValuesIn(kBadInputs),
+INSTANTIATE_TEST_SUITE_P(Startup, BadInputTest, testing::ValuesIn(BAD_INPUTS),
                          [](const auto& p) { return std::string(p.param.name); });
 
 #if defined(__unix__)
-enum Verdict { kLoaded = 10, kRefused = 20, kDied = -1 };
+enum Verdict { LOADED = 10, REFUSED = 20, DIED = -1 };
 
 // Decodes `png` in a child process whose address space may grow by `headroom` bytes only, so
 // that taking more memory than that kills it (or makes the allocator give up).
@@ -191,32 +193,32 @@ int DecodeWithLittleMemory(const Bytes& png, size_t headroom) {
         if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
         TkBitmap out;
         bool ok = DecodePicture(png.data(), png.size(), out);
-        _exit(ok ? kLoaded : kRefused);
+        _exit(ok ? LOADED : REFUSED);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return kDied;
-    if (WIFEXITED(status) && (WEXITSTATUS(status) == kLoaded || WEXITSTATUS(status) == kRefused))
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return DIED;
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == LOADED || WEXITSTATUS(status) == REFUSED))
         return WEXITSTATUS(status);
-    return kDied;
+    return DIED;
 }
 
 TEST(PictureMemoryTest, OversizedPictureIsRefusedBeforeItsPixelsAreTaken) {
     const size_t headroom = 64u << 20;
     // Within the side limit, over the pixel limit, and all of it honest image data: only the
     // check on the header refuses it, and 16000 x 16000 pixels would need 1 GB.
-    EXPECT_EQ(DecodeWithLittleMemory(craft::BlackPicture(16000, 16000), headroom), kRefused);
+    EXPECT_EQ(DecodeWithLittleMemory(craft::BlackPicture(16000, 16000), headroom), REFUSED);
     // A picture at the pixel limit loads in the same room: what a load keeps does not grow with
     // the picture (8000 x 8000 pixels would need 256 MB).
-    EXPECT_EQ(DecodeWithLittleMemory(craft::BlackPicture(8000, 8000), headroom), kLoaded);
+    EXPECT_EQ(DecodeWithLittleMemory(craft::BlackPicture(8000, 8000), headroom), LOADED);
 }
 
 TEST(PictureMemoryTest, ChunkThatClaimsGigabytesTakesNone) {
     // A file of 53 bytes whose text chunk says it holds 2 GB: refused as cut short, without
     // first making room for what it claims.
-    Bytes liar = Cut(GoodPicture(), kIhdrEnd);
+    Bytes liar = Cut(GoodPicture(), IHDR_END);
     craft::PutBe32(liar, 0x7FFF0000);
     for (char c : std::string("tEXtComment\0Grib", 16)) liar.push_back(static_cast<uint8_t>(c));
-    EXPECT_EQ(DecodeWithLittleMemory(liar, 64u << 20), kRefused);
+    EXPECT_EQ(DecodeWithLittleMemory(liar, 64u << 20), REFUSED);
 }
 #endif
 

@@ -8,9 +8,9 @@
 
 namespace {
 
-const TkColor kWhite{255, 255, 255};
-const TkColor kGreen{0, 255, 0};
-const TkColor kRed{255, 0, 0};
+const TkColor WHITE{255, 255, 255};
+const TkColor GREEN{0, 255, 0};
+const TkColor RED{255, 0, 0};
 
 // What the player sees between games.
 void ExpectIdle(const std::u16string& status) {
@@ -29,7 +29,7 @@ void ExpectIdle(const std::u16string& status) {
 void ExpectPlaying(const std::u16string& mask, const std::u16string& tried) {
     EXPECT_EQ(gGame.gameOver, 0);
     EXPECT_EQ(ControlText(CTRL_STATUS), u"Choisissez un lettre");
-    EXPECT_EQ(FieldBackground(CTRL_STATUS), kWhite);
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), WHITE);
     EXPECT_FALSE(ControlEnabled(CTRL_NEW_GAME));
     EXPECT_TRUE(ControlEnabled(CTRL_STOP));
     EXPECT_TRUE(ControlVisible(CTRL_MASK));
@@ -43,7 +43,7 @@ TEST(PlayTest, NewGameShowsOneDashPerCharacter) {
     Press({CTRL_NEW_GAME});
     ExpectPlaying(u"---------", u"");
     EXPECT_EQ(gGame.targetWord, u"PORTE-CLE");
-    EXPECT_TRUE(GallowsAll(kWhite));
+    EXPECT_TRUE(GallowsAll(WHITE));
 }
 
 // Games that end won: only a right guess completes the word, the status line turns green with
@@ -70,8 +70,8 @@ TEST_P(WonGameTest, LastRightGuessWins) {
     PressLetters(c.last);
     ExpectIdle(u"BRAVO ! mot : " + c.word);
     EXPECT_EQ(gGame.statusText, u"BRAVO ! mot : " + c.word);
-    EXPECT_EQ(FieldBackground(CTRL_STATUS), kGreen);
-    EXPECT_TRUE(GallowsAll(c.wrong == 0 ? kWhite : StageColor(c.wrong)));
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), GREEN);
+    EXPECT_TRUE(GallowsAll(c.wrong == 0 ? WHITE : StageColor(c.wrong)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,7 +107,7 @@ TEST_P(LostGameTest, SeventhWrongGuessLoses) {
     EXPECT_TRUE(GallowsAll(StageColor(6)));
     PressLetters(u"Z");
     ExpectIdle(u"PERDU ! mot : " + c.word);
-    EXPECT_EQ(FieldBackground(CTRL_STATUS), kRed);
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), RED);
     EXPECT_TRUE(GallowsAll(StageColor(7)));
 }
 
@@ -145,7 +145,7 @@ TEST(PlayTest, LettersDoNothingOutsideAGame) {
     PressLetters(u"AB");
     PressLetters(u"CDE");
     ExpectIdle(u"BRAVO ! mot : ABBA");
-    EXPECT_EQ(FieldBackground(CTRL_STATUS), kGreen);
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), GREEN);
 }
 
 TEST(PlayTest, ALetterCanBeTriedOncePerGame) {
@@ -166,8 +166,8 @@ TEST(PlayTest, StopAfterThreeWrongGuesses) {
     EXPECT_TRUE(GallowsAll(StageColor(3)));
     Press({CTRL_STOP});
     ExpectIdle(u"Bienvenue sur le Gribanol X) !");
-    EXPECT_EQ(FieldBackground(CTRL_STATUS), kWhite);
-    EXPECT_TRUE(GallowsAll(kWhite));
+    EXPECT_EQ(FieldBackground(CTRL_STATUS), WHITE);
+    EXPECT_TRUE(GallowsAll(WHITE));
     for (int id : HeadlessCreationOrder())
         EXPECT_EQ(ControlText(id).find(u"SECRET"), std::u16string::npos) << id;
 }
@@ -179,7 +179,7 @@ TEST(PlayTest, NewGameAfterALossStartsClean) {
     ExpectIdle(u"PERDU ! mot : OUI");
     Press({CTRL_NEW_GAME});
     ExpectPlaying(u"---", u"");
-    EXPECT_TRUE(GallowsAll(kWhite));
+    EXPECT_TRUE(GallowsAll(WHITE));
     PressLetters(u"Z");
     EXPECT_TRUE(GallowsAll(StageColor(1)));
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-const std::u16string kNoDictionary =
+const std::u16string NO_DICTIONARY =
     u"Le Fichier du dictionnaire est manquant, le programme va se terminer";
-const std::u16string kNoPictures =
+const std::u16string NO_PICTURES =
     u"Les images ne peuvent pas être chargées, le programme va se terminer";
 
 class StartupTest : public testing::Test {
@@ -64,11 +64,11 @@ TEST_P(MissingFilesTest, OneBoxThenExitZeroWithoutAWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Startup, MissingFilesTest,
     testing::Values(
-        MissingCase{"dictionary_missing", false, {1, 2, 3, 4, 5, 6, 7}, kNoDictionary},
-        MissingCase{"everything_missing", false, {}, kNoDictionary},
-        MissingCase{"all_pictures_missing", true, {}, kNoPictures},
-        MissingCase{"picture_7_missing", true, {1, 2, 3, 4, 5, 6}, kNoPictures},
-        MissingCase{"picture_1_missing", true, {2, 3, 4, 5, 6, 7}, kNoPictures}),
+        MissingCase{"dictionary_missing", false, {1, 2, 3, 4, 5, 6, 7}, NO_DICTIONARY},
+        MissingCase{"everything_missing", false, {}, NO_DICTIONARY},
+        MissingCase{"all_pictures_missing", true, {}, NO_PICTURES},
+        MissingCase{"picture_7_missing", true, {1, 2, 3, 4, 5, 6}, NO_PICTURES},
+        MissingCase{"picture_1_missing", true, {2, 3, 4, 5, 6, 7}, NO_PICTURES}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StartupTest, DictionaryMissingLoadsNoPicture) {
@@ -92,7 +92,7 @@ TEST_F(StartupTest, FilesComeFromTheWorkingDirectoryOnly) {
     WriteGameFiles(beside, "LOIN\n");
     EXPECT_EQ(GameMain(), 0);
     ASSERT_EQ(HeadlessMessages().size(), 1u);
-    EXPECT_EQ(HeadlessMessages()[0].text, kNoDictionary);
+    EXPECT_EQ(HeadlessMessages()[0].text, NO_DICTIONARY);
 }
 
 TEST_F(StartupTest, StartsFromAZeroedStateEachRun) {

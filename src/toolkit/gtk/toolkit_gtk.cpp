@@ -7,11 +7,12 @@
 #include <map>
 #include <string>
 
+#include "toolkit/pixels.h"
 #include "toolkit/toolkit.h"
 #include "text/utf.h"
 
-extern const uint8_t kGribanolIcon[];
-extern const size_t kGribanolIconSize;
+extern const uint8_t GRIBANOL_ICON[];
+extern const size_t GRIBANOL_ICON_SIZE;
 
 namespace {
 
@@ -20,9 +21,9 @@ enum class Kind { Button, Field, DrawingArea };
 struct Control {
     Kind kind;
     GtkWidget* widget = nullptr;
-    GtkCssProvider* css = nullptr;  // this control's own look: padding, border, colour, font
+    GtkCssProvider* css = nullptr;  // this control's own colour and font, once it has either
     bool hasBackground = false;
-    TkColor background{255, 255, 255};
+    TkColor background{};  // used once hasBackground is set
     int fontId = -1;
     cairo_surface_t* surface = nullptr;  // a drawing area's off-screen picture
     bool drawing = false;
@@ -37,7 +38,8 @@ struct State {
     bool ready = false;  // GTK could open the display
     GtkWidget* window = nullptr;
     GtkWidget* fixed = nullptr;
-    GtkCssProvider* windowCss = nullptr;
+    GtkCssProvider* windowCss = nullptr;  // the window's background colour
+    GtkCssProvider* stylesheet = nullptr;  // STYLESHEET, for the whole screen
     std::map<int, Control> controls;
     std::map<int, Font> fonts;
     std::deque<TkEvent> events;
@@ -58,28 +60,61 @@ std::string Rgb(TkColor c) {
            ")";
 }
 
-// The theme's minimum sizes and paddings would make a 30 by 30 letter button or a 20-pixel
-// field taller than its place in the layout; each control's own rules bring them down to fit.
-// A field's sunken edge is two pixels at the top and left and one at the bottom and right: the
-// default font's line is 17 pixels high and must fit in the 20-pixel status line.
-void ApplyCss(Control& c) {
-    std::string css;
-    if (c.kind == Kind::Button) {
-        css = "button { min-width: 0; min-height: 0; padding: 0; }";
-    } else if (c.kind == Kind::Field) {
-        css = "entry { min-width: 0; min-height: 0; padding: 0 2px; border-radius: 0;"
-              " border-style: solid; border-width: 2px 1px 1px 2px;"
-              " border-color: #808080 #d8d8d8 #d8d8d8 #808080;"
-              " box-shadow: none;";
-        if (c.hasBackground) css += " background-color: " + Rgb(c.background) + "; background-image: none;";
-        auto font = S().fonts.find(c.fontId);
-        if (font != S().fonts.end())
-            css += " font-family: \"" + font->second.family + "\"; font-size: " +
-                   std::to_string(font->second.points) + "pt; font-weight: normal;"
-                   " font-style: normal;";
-        css += " }";
-    }
+// The rules every control of the game follows, whatever its colour and font; they apply to the
+// controls carrying CONTROL_CLASS only, never to a message box's. The theme's minimum sizes and
+// paddings would make a 30 by 30 letter button or a 20-pixel field taller than its place in the
+// layout; these rules bring them down to fit. A field's sunken edge is two pixels at the top and
+// left and one at the bottom and right: the default font's line is 17 pixels high and must fit
+// in the 20-pixel status line.
+constexpr char CONTROL_CLASS[] = "gribanol";
+constexpr char STYLESHEET[] = R"css(
+button.gribanol {
+    min-width: 0; min-height: 0; padding: 0;
+}
+entry.gribanol {
+    min-width: 0; min-height: 0; padding: 0 2px; border-radius: 0;
+    border-style: solid; border-width: 2px 1px 1px 2px;
+    border-color: #808080 #d8d8d8 #d8d8d8 #808080;
+    box-shadow: none;
+}
+)css";
+
+// A provider of the widget's own, at the priority of the stylesheet, for the rules that differ
+// from one control to the next.
+GtkCssProvider* AddOwnProvider(GtkWidget* widget) {
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    return css;
+}
+
+// A field's background colour and font, the only rules that are the control's own.
+void ApplyColourAndFont(Control& c) {
+    if (c.kind != Kind::Field) return;
+    std::string css = "entry {";
+    if (c.hasBackground) css += " background-color: " + Rgb(c.background) + "; background-image: none;";
+    auto font = S().fonts.find(c.fontId);
+    if (font != S().fonts.end())
+        css += " font-family: \"" + font->second.family + "\"; font-size: " +
+               std::to_string(font->second.points) + "pt; font-weight: normal;"
+               " font-style: normal;";
+    css += " }";
+    if (!c.css) c.css = AddOwnProvider(c.widget);
     gtk_css_provider_load_from_data(c.css, css.c_str(), -1, nullptr);
+}
+
+// RGB24 keeps each pixel as a native 32-bit 0x00RRGGBB, which on a little-endian machine is the
+// bytes blue, green, red, unused: the order of TkBitmap.
+uint32_t* Row(cairo_surface_t* s, int y) {
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                       static_cast<size_t>(y) * cairo_image_surface_get_stride(s));
+}
+
+// Fills the part of `r` inside the surface, between cairo's flush and its mark_dirty.
+void FillSurface(cairo_surface_t* s, TkRect r, TkColor color) {
+    const uint32_t px = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+    FillClipped(r, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                [&](int x, int y) { Row(s, y)[x] = px; });
 }
 
 void Queue(TkEvent e) { S().events.push_back(e); }
@@ -139,12 +174,10 @@ bool Place(int id, Kind kind, GtkWidget* widget, TkRect r) {
     Control c;
     c.kind = kind;
     c.widget = widget;
-    c.css = gtk_css_provider_new();
-    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(c.css),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    gtk_style_context_add_class(gtk_widget_get_style_context(widget), CONTROL_CLASS);
     gtk_widget_set_size_request(widget, r.width, r.height);
     gtk_fixed_put(GTK_FIXED(s.fixed), widget, r.x, r.y);
-    ApplyCss(s.controls[id] = c);
+    s.controls[id] = c;
     gtk_widget_show(widget);
     return true;
 }
@@ -161,13 +194,18 @@ void TkShutdown() {
     if (!s.ready) return;
     for (auto& [id, c] : s.controls) {
         if (c.surface) cairo_surface_destroy(c.surface);
-        g_object_unref(c.css);
+        if (c.css) g_object_unref(c.css);
     }
     s.controls.clear();
     if (s.window) gtk_widget_destroy(s.window);
     if (s.windowCss) g_object_unref(s.windowCss);
+    if (s.stylesheet) {
+        gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(),
+                                                     GTK_STYLE_PROVIDER(s.stylesheet));
+        g_object_unref(s.stylesheet);
+    }
     s.window = s.fixed = nullptr;
-    s.windowCss = nullptr;
+    s.windowCss = s.stylesheet = nullptr;
     while (gtk_events_pending()) gtk_main_iteration();
 }
 
@@ -194,14 +232,16 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
     gtk_window_set_title(GTK_WINDOW(s.window), ToUtf8(caption).c_str());
     gtk_window_set_resizable(GTK_WINDOW(s.window), FALSE);
     gtk_window_set_position(GTK_WINDOW(s.window), GTK_WIN_POS_CENTER);
-    if (GdkPixbuf* icon = LoadPixbuf("png", kGribanolIcon, kGribanolIconSize)) {
+    if (GdkPixbuf* icon = LoadPixbuf("png", GRIBANOL_ICON, GRIBANOL_ICON_SIZE)) {
         gtk_window_set_icon(GTK_WINDOW(s.window), icon);
         g_object_unref(icon);
     }
-    s.windowCss = gtk_css_provider_new();
-    gtk_style_context_add_provider(gtk_widget_get_style_context(s.window),
-                                   GTK_STYLE_PROVIDER(s.windowCss),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    s.windowCss = AddOwnProvider(s.window);
+    s.stylesheet = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(s.stylesheet, STYLESHEET, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(s.stylesheet),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     s.fixed = gtk_fixed_new();
     gtk_widget_set_size_request(s.fixed, clientWidth, clientHeight);
     gtk_container_add(GTK_CONTAINER(s.window), s.fixed);
@@ -241,10 +281,8 @@ bool TkCreateDrawingArea(int id, TkRect rect) {
         cairo_surface_destroy(surface);
         return false;
     }
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    FillSurface(surface, TkRect{0, 0, rect.width, rect.height}, COLOR_WHITE);
+    cairo_surface_mark_dirty(surface);
     GtkWidget* area = gtk_drawing_area_new();
     if (!Place(id, Kind::DrawingArea, area, rect)) {
         cairo_surface_destroy(surface);
@@ -301,14 +339,14 @@ void TkSetBackground(int id, TkColor color) {
     if (!c || c->kind == Kind::Button) return;
     c->hasBackground = true;
     c->background = color;
-    ApplyCss(*c);
+    ApplyColourAndFont(*c);
 }
 
 void TkSetFont(int id, int fontId) {
     Control* c = Find(id);
     if (!c || c->kind != Kind::Field || !S().fonts.count(fontId)) return;
     c->fontId = fontId;
-    ApplyCss(*c);
+    ApplyColourAndFont(*c);
 }
 
 bool TkBeginDraw(int id) {
@@ -319,42 +357,21 @@ bool TkBeginDraw(int id) {
     return true;
 }
 
-// RGB24 keeps each pixel as a native 32-bit 0x00RRGGBB, which on a little-endian machine is the
-// bytes blue, green, red, unused: the order of TkBitmap.
-static uint32_t* Row(cairo_surface_t* s, int y) {
-    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
-                                       static_cast<size_t>(y) * cairo_image_surface_get_stride(s));
-}
-
 void TkFillRect(int id, TkRect r, TkColor color) {
     Control* c = Find(id);
     if (!c || !c->drawing) return;
-    const int w = cairo_image_surface_get_width(c->surface), h = cairo_image_surface_get_height(c->surface);
-    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-    const int x1 = std::min(r.x + r.width, w), y1 = std::min(r.y + r.height, h);
-    const uint32_t px = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
-    for (int y = y0; y < y1; ++y) {
-        uint32_t* row = Row(c->surface, y);
-        for (int x = x0; x < x1; ++x) row[x] = px;
-    }
+    FillSurface(c->surface, r, color);
 }
 
 void TkDrawBitmap(int id, int x, int y, const TkBitmap& b) {
     Control* c = Find(id);
-    if (!c || !c->drawing || b.pixels.size() != static_cast<size_t>(b.width) * b.height * 4) return;
-    const int w = cairo_image_surface_get_width(c->surface), h = cairo_image_surface_get_height(c->surface);
-    for (int by = 0; by < b.height; ++by) {
-        const int ty = y + by;
-        if (ty < 0 || ty >= h) continue;
-        uint32_t* row = Row(c->surface, ty);
-        for (int bx = 0; bx < b.width; ++bx) {
-            const int tx = x + bx;
-            if (tx < 0 || tx >= w) continue;
-            const uint8_t* p = &b.pixels[(static_cast<size_t>(by) * b.width + bx) * 4];
-            // No blending: the colour stored under a transparent pixel is what shows.
-            row[tx] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-        }
-    }
+    if (!c || !c->drawing) return;
+    BlitClipped(b, x, y, cairo_image_surface_get_width(c->surface),
+                cairo_image_surface_get_height(c->surface),
+                [&](int tx, int ty, const uint8_t* p) {
+                    // No blending: the colour stored under a transparent pixel is what shows.
+                    Row(c->surface, ty)[tx] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+                });
 }
 
 void TkEndDraw(int id) {

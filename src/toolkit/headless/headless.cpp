@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 
+#include "toolkit/pixels.h"
+
 namespace {
 
 struct QueuedEvent {
@@ -50,7 +52,7 @@ bool Create(int id, HeadlessKind kind, TkRect rect, std::u16string_view text) {
     c.rect = rect;
     c.text = std::u16string(text);
     if (kind == HeadlessKind::DrawingArea) {
-        c.offscreen.assign(static_cast<size_t>(rect.width) * rect.height, TkColor{255, 255, 255});
+        c.offscreen.assign(static_cast<size_t>(rect.width) * rect.height, COLOR_WHITE);
         c.screen = c.offscreen;
     }
     s.controls[id] = std::move(c);
@@ -155,26 +157,18 @@ bool TkBeginDraw(int id) {
 void TkFillRect(int id, TkRect r, TkColor color) {
     HeadlessControl* c = Area(id);
     if (!c || !c->drawing) return;
-    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-    int x1 = std::min(r.x + r.width, c->rect.width), y1 = std::min(r.y + r.height, c->rect.height);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) c->offscreen[static_cast<size_t>(y) * c->rect.width + x] = color;
+    FillClipped(r, c->rect.width, c->rect.height, [&](int x, int y) {
+        c->offscreen[static_cast<size_t>(y) * c->rect.width + x] = color;
+    });
 }
 
 void TkDrawBitmap(int id, int x, int y, const TkBitmap& b) {
     HeadlessControl* c = Area(id);
-    if (!c || !c->drawing || b.pixels.size() != static_cast<size_t>(b.width) * b.height * 4) return;
-    for (int by = 0; by < b.height; ++by) {
-        int ty = y + by;
-        if (ty < 0 || ty >= c->rect.height) continue;
-        for (int bx = 0; bx < b.width; ++bx) {
-            int tx = x + bx;
-            if (tx < 0 || tx >= c->rect.width) continue;
-            const uint8_t* p = &b.pixels[(static_cast<size_t>(by) * b.width + bx) * 4];
-            // Blue, green, red; the alpha byte is ignored.
-            c->offscreen[static_cast<size_t>(ty) * c->rect.width + tx] = TkColor{p[2], p[1], p[0]};
-        }
-    }
+    if (!c || !c->drawing) return;
+    BlitClipped(b, x, y, c->rect.width, c->rect.height, [&](int tx, int ty, const uint8_t* p) {
+        // Blue, green, red; the alpha byte is ignored.
+        c->offscreen[static_cast<size_t>(ty) * c->rect.width + tx] = TkColor{p[2], p[1], p[0]};
+    });
 }
 
 void TkEndDraw(int id) {

@@ -3,7 +3,7 @@
 // server does not deliver (a 404, a network error) is left out: to the game it is missing.
 var gribanolFiles = Promise.all(
   ['dico.txt', '01.png', '02.png', '03.png', '04.png', '05.png', '06.png', '07.png'].map(function (name) {
-    return fetch(name, { cache: 'no-cache' })
+    return fetch(name, { 'cache': 'no-cache' })
       .then(function (r) { return r.ok ? r.arrayBuffer() : null; })
       .catch(function () { return null; })
       .then(function (data) { return [name, data]; });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/pixels.h"
 #include "toolkit/toolkit.h"
 
 // Implemented in toolkit_web.js. Texts go over as UTF-16 code units with their count.
@@ -75,14 +76,6 @@ bool Create(Kind kind, int id, TkRect r, std::u16string_view text) {
 }
 
 // The part of a rectangle that falls inside an area of the given size.
-struct Span {
-    int x0, y0, x1, y1;
-};
-Span Clip(const Control& c, int x, int y, int width, int height) {
-    return Span{std::max(x, 0), std::max(y, 0), std::min(x + width, c.rect.width),
-                std::min(y + height, c.rect.height)};
-}
-
 }  // namespace
 
 bool TkInit() { return true; }
@@ -158,29 +151,20 @@ bool TkBeginDraw(int id) {
 void TkFillRect(int id, TkRect r, TkColor color) {
     Control* c = Drawing(id);
     if (!c) return;
-    const Span s = Clip(*c, r.x, r.y, r.width, r.height);
-    for (int y = s.y0; y < s.y1; ++y) {
-        for (int x = s.x0; x < s.x1; ++x) {
-            uint8_t* p = &c->picture[(static_cast<size_t>(y) * c->rect.width + x) * 4];
-            p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = 255;
-        }
-    }
+    FillClipped(r, c->rect.width, c->rect.height, [&](int x, int y) {
+        uint8_t* p = &c->picture[(static_cast<size_t>(y) * c->rect.width + x) * 4];
+        p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = 255;
+    });
 }
 
 void TkDrawBitmap(int id, int x, int y, const TkBitmap& b) {
     Control* c = Drawing(id);
-    if (!c || b.width <= 0 || b.height <= 0 ||
-        b.pixels.size() != static_cast<size_t>(b.width) * b.height * 4)
-        return;
-    const Span s = Clip(*c, x, y, b.width, b.height);
-    for (int ty = s.y0; ty < s.y1; ++ty) {
-        for (int tx = s.x0; tx < s.x1; ++tx) {
-            const uint8_t* from = &b.pixels[(static_cast<size_t>(ty - y) * b.width + (tx - x)) * 4];
-            uint8_t* to = &c->picture[(static_cast<size_t>(ty) * c->rect.width + tx) * 4];
-            // No blending: the colour stored under a transparent pixel is what shows.
-            to[0] = from[2], to[1] = from[1], to[2] = from[0], to[3] = 255;
-        }
-    }
+    if (!c) return;
+    BlitClipped(b, x, y, c->rect.width, c->rect.height, [&](int tx, int ty, const uint8_t* from) {
+        uint8_t* to = &c->picture[(static_cast<size_t>(ty) * c->rect.width + tx) * 4];
+        // No blending: the colour stored under a transparent pixel is what shows.
+        to[0] = from[2], to[1] = from[1], to[2] = from[0], to[3] = 255;
+    });
 }
 
 void TkEndDraw(int id) {

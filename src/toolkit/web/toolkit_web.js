@@ -93,7 +93,7 @@ mergeInto(LibraryManager.library, {
       el = GB.element('canvas', 'gb-area');
       el.width = width;
       el.height = height;
-      var context = el.getContext('2d', { alpha: false });
+      var context = el.getContext('2d', { 'alpha': false });
       context.fillStyle = '#fff';
       context.fillRect(0, 0, width, height);
     }
@@ -101,7 +101,7 @@ mergeInto(LibraryManager.library, {
     el.style.top = y + 'px';
     el.style.width = width + 'px';
     el.style.height = height + 'px';
-    el.dataset.control = id;
+    el.setAttribute('data-control', id);
     GB.client.appendChild(el);
     GB.controls[id] = el;
     GB.order.push(id);

@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/pixels.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/resource_ids.h"
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"GribanolMainWindow";
+constexpr wchar_t CLASS_NAME[] = L"GribanolMainWindow";
 // Posted to the window when the procedure queues an event, so that a click that arrived as a
 // sent message (handled inside GetMessageW, which does not return for it) still wakes the wait.
-constexpr UINT kWakeMessage = WM_APP + 1;
+constexpr UINT WAKE_MESSAGE = WM_APP + 1;
 
 // A drawing area: a STATIC owner-drawn child that shows a 32-bit top-down DIB section.
 struct Area {
@@ -32,6 +33,17 @@ struct Area {
     int height = 0;
     bool drawing = false;
 };
+
+// Fills the part of `r` inside the area's picture.
+void FillArea(Area& a, TkRect r, TkColor color) {
+    FillClipped(r, a.width, a.height, [&](int x, int y) {
+        uint8_t* p = a.bits + (static_cast<size_t>(y) * a.width + x) * 4;
+        p[0] = color.b;
+        p[1] = color.g;
+        p[2] = color.r;
+        p[3] = 0;
+    });
+}
 
 struct State {
     HINSTANCE instance = nullptr;
@@ -75,7 +87,7 @@ bool ButtonAcceptsPress(int id) {
 
 void Queue(TkEvent event) {
     S().events.push_back(event);
-    PostMessageW(S().window, kWakeMessage, 0, 0);
+    PostMessageW(S().window, WAKE_MESSAGE, 0, 0);
 }
 
 LRESULT OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -198,7 +210,7 @@ void TkShutdown() {
     for (auto& [color, brush] : s.brushes) DeleteObject(brush);
     if (s.windowBrush) DeleteObject(s.windowBrush);
     if (s.uiFont) DeleteObject(s.uiFont);
-    if (s.windowClass) UnregisterClassW(kClassName, s.instance);
+    if (s.windowClass) UnregisterClassW(CLASS_NAME, s.instance);
     Release(s.imaging);
     if (s.comReady) CoUninitialize();
     s = State{};
@@ -219,7 +231,7 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
         wc.hInstance = s.instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = kClassName;
+        wc.lpszClassName = CLASS_NAME;
         wc.hIcon = static_cast<HICON>(LoadImageW(s.instance, MAKEINTRESOURCEW(IDI_GRIBANOL),
                                                  IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                                  GetSystemMetrics(SM_CYICON), LR_SHARED));
@@ -246,7 +258,7 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
     int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
     int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
     std::wstring title = Wide(caption);
-    s.window = CreateWindowExW(exStyle, kClassName, title.c_str(), style, x, y, width, height,
+    s.window = CreateWindowExW(exStyle, CLASS_NAME, title.c_str(), style, x, y, width, height,
                                nullptr, nullptr, s.instance, nullptr);
     if (!s.window) return false;
     ShowWindow(s.window, SW_SHOW);
@@ -288,7 +300,7 @@ bool TkCreateDrawingArea(int id, TkRect rect) {
         return false;
     }
     a.bits = static_cast<uint8_t*>(bits);
-    std::memset(a.bits, 0xFF, static_cast<size_t>(a.width) * a.height * 4);  // white
+    FillArea(a, TkRect{0, 0, a.width, a.height}, COLOR_WHITE);
     a.previous = SelectObject(a.memory, a.bitmap);
     S().areas[id] = a;
     return true;
@@ -372,39 +384,20 @@ static Area* DrawingArea(int id) {
 }
 
 void TkFillRect(int id, TkRect r, TkColor color) {
-    Area* a = DrawingArea(id);
-    if (!a) return;
-    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-    int x1 = std::min(r.x + r.width, a->width), y1 = std::min(r.y + r.height, a->height);
-    for (int y = y0; y < y1; ++y) {
-        uint8_t* p = a->bits + (static_cast<size_t>(y) * a->width + x0) * 4;
-        for (int x = x0; x < x1; ++x, p += 4) {
-            p[0] = color.b;
-            p[1] = color.g;
-            p[2] = color.r;
-            p[3] = 0;
-        }
-    }
+    if (Area* a = DrawingArea(id)) FillArea(*a, r, color);
 }
 
 void TkDrawBitmap(int id, int x, int y, const TkBitmap& b) {
     Area* a = DrawingArea(id);
-    if (!a || b.width <= 0 || b.height <= 0 ||
-        b.pixels.size() != static_cast<size_t>(b.width) * b.height * 4)
-        return;
-    int x0 = std::max(x, 0), x1 = std::min(x + b.width, a->width);
-    int y0 = std::max(y, 0), y1 = std::min(y + b.height, a->height);
-    for (int ty = y0; ty < y1; ++ty) {
-        const uint8_t* from = &b.pixels[(static_cast<size_t>(ty - y) * b.width + (x0 - x)) * 4];
-        uint8_t* to = a->bits + (static_cast<size_t>(ty) * a->width + x0) * 4;
-        for (int tx = x0; tx < x1; ++tx, from += 4, to += 4) {
-            // Colour values only: the alpha byte is not blended.
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-            to[3] = 0;
-        }
-    }
+    if (!a) return;
+    BlitClipped(b, x, y, a->width, a->height, [&](int tx, int ty, const uint8_t* from) {
+        uint8_t* to = a->bits + (static_cast<size_t>(ty) * a->width + tx) * 4;
+        // Colour values only: the alpha byte is not blended.
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = 0;
+    });
 }
 
 void TkEndDraw(int id) {

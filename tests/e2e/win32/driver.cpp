@@ -1,9 +1,10 @@
 // driver.cpp: end-to-end scenarios of the real gribanol.exe, driven as a player would.
 //
-// Usage: gribanol_e2e_driver GAME_EXE SCREENSHOT_DIR SCENARIO
-// Each scenario starts the game in a fresh working directory with a one-word dictionary (so the
-// word is known), acts through real mouse and keyboard input, reads the window from outside and
-// exits 0 only when every check held.
+// Usage: gribanol_e2e_driver GAME_EXE SCREENSHOT_DIR SCENARIO [GAME_FOLDER]
+// Each scenario but "installed" starts the game in a fresh working directory with a one-word
+// dictionary (so the word is known); "installed" plays in the game's own folder. Each acts
+// through real mouse and keyboard input, reads the window from outside and exits 0 only when
+// every check held.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -548,6 +549,149 @@ void AccessibilityClick() {
     CloseAndCheckExit(g);
 }
 
+// --- the game as a player installed it ---
+
+// The words of a dictionary file, split as the game splits them (CR LF, LF or CR).
+std::vector<std::wstring> ReadWords(const std::wstring& path) {
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    std::vector<std::wstring> words;
+    size_t start = 0;
+    for (size_t i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') continue;
+        std::wstring word;
+        int n = MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(bytes.data() + start),
+                                    static_cast<int>(i - start), nullptr, 0);
+        word.resize(static_cast<size_t>(n));
+        MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(bytes.data() + start),
+                            static_cast<int>(i - start), word.data(), n);
+        if (i < bytes.size() || !word.empty()) words.push_back(word);
+        if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    return words;
+}
+
+// Whether `word` can be the word behind `mask` after the letters `tried`: a shown letter is in
+// place, and a "-" hides a character that was not tried.
+bool Fits(const std::wstring& word, const std::wstring& mask, const std::wstring& tried) {
+    if (word.size() != mask.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (mask[i] != L'-' ? word[i] != mask[i] : tried.find(word[i]) != std::wstring::npos) return false;
+    return true;
+}
+
+// The untried letter that most of the words still possible hold.
+wchar_t NextLetter(const std::vector<std::wstring>& words, const std::wstring& mask, const std::wstring& tried) {
+    int count[26] = {};
+    for (const std::wstring& w : words) {
+        if (!Fits(w, mask, tried)) continue;
+        bool seen[26] = {};
+        for (wchar_t c : w)
+            if (c >= L'A' && c <= L'Z' && !seen[c - L'A']) seen[c - L'A'] = true, ++count[c - L'A'];
+    }
+    wchar_t best = 0;
+    for (wchar_t c = L'A'; c <= L'Z'; ++c)
+        if (tried.find(c) == std::wstring::npos && (!best || count[c - L'A'] > count[best - L'A'])) best = c;
+    return best;
+}
+
+// A stage picture of the folder, and the points where it differs from the one before it (from
+// white for the first): the drawing area shows the picture when it matches there.
+struct Stage {
+    RgbImage picture;
+    std::vector<POINT> marks;
+};
+
+void FindMarks(Stage& stage, const RgbImage* before) {
+    std::vector<POINT> all;
+    for (int y = 0; y < std::min(stage.picture.height, kAreaH); ++y)
+        for (int x = 0; x < std::min(stage.picture.width, kAreaW); ++x) {
+            Rgb old = before && x < before->width && y < before->height ? before->At(x, y) : kWhite;
+            if (!(stage.picture.At(x, y) == old)) all.push_back(POINT{x, y});
+        }
+    size_t step = std::max<size_t>(1, all.size() / 24);
+    for (size_t i = 0; i < all.size(); i += step) stage.marks.push_back(all[i]);
+}
+
+bool AreaShows(const Game& g, const Stage& stage) {
+    for (const POINT& p : stage.marks)
+        if (!(AreaPixel(g, p.x, p.y) == stage.picture.At(p.x, p.y))) return false;
+    return true;
+}
+
+// Plays one game on the folder's own files, choosing letters from its dictionary; true when won.
+bool PlayOneGame(Game& g, const std::vector<std::wstring>& words, const Stage (&stage)[8]) {
+    StartNewGame(g);
+    std::wstring mask = TextOf(g.Control(kMask)), tried;
+    CHECK(!mask.empty() && mask.find_first_not_of(L'-') == std::wstring::npos);
+    int wrong = 0;
+    while (!Enabled(g, kNew) && tried.size() < 26) {
+        wchar_t letter = NextLetter(words, mask, tried);
+        tried += letter;
+        ClickAt(g.Control(letter));
+        // A hit shows the letter, a miss the next picture; the last guess of a game ends it.
+        bool seen = WaitFor([&] {
+            return Enabled(g, kNew) || TextOf(g.Control(kMask)).find(letter) != std::wstring::npos ||
+                   (wrong < 7 && AreaShows(g, stage[wrong + 1]) && !Enabled(g, letter));
+        });
+        Check(seen, __LINE__, std::string("letter ") + static_cast<char>(letter) + " has an effect");
+        if (Enabled(g, kNew)) break;
+        std::wstring now = TextOf(g.Control(kMask));
+        if (now.find(letter) != std::wstring::npos) {
+            mask = now;
+        } else {
+            ++wrong;
+            Check(AreaShows(g, stage[wrong]), __LINE__, "wrong guess " + std::to_string(wrong) + " shows its picture");
+        }
+        if (tried.size() == 2) Shot(g.window, L"in-progress");
+    }
+    CHECK(WaitFor([&] { return Enabled(g, kNew); }));
+    std::wstring status = TextOf(g.Control(kStatus));
+    const std::wstring won = L"BRAVO ! mot : ", lost = L"PERDU ! mot : ";
+    bool isWon = status.rfind(won, 0) == 0;
+    std::wstring word = status.substr(won.size());
+    Check(isWon || status.rfind(lost, 0) == 0, __LINE__, "the game ends won or lost (got \"" + Narrow(status) + "\")");
+    Check(std::find(words.begin(), words.end(), word) != words.end(), __LINE__,
+          "the word " + Narrow(word) + " comes from the folder's dico.txt");
+    CHECK(word.size() == mask.size());
+    if (isWon) {
+        CHECK(wrong < 7 && word.find_first_not_of(tried + L"-") == std::wstring::npos);
+        CHECK(WaitFor([&] { return StatusBackground(g) == kGreen; }));
+    } else {
+        CHECK(wrong == 6 && AreaShows(g, stage[7]));  // the seventh came with the end of the game
+        CHECK(WaitFor([&] { return StatusBackground(g) == kRed; }));
+    }
+    return isWon;
+}
+
+// The installed game, started in its own folder, plays to a win with the folder's own dictionary
+// and pictures (a few games at most: the word is drawn at random).
+std::wstring gFolder;
+void Installed() {
+    std::vector<std::wstring> words = ReadWords(gFolder + L"\\dico.txt");
+    Check(words.size() >= 2, __LINE__, "the folder's dico.txt holds words");
+    Stage stage[8];
+    for (int k = 1; k <= 7; ++k) {
+        stage[k].picture = ReadPng(gFolder + L"\\0" + std::to_wstring(k) + L".png");
+        FindMarks(stage[k], k > 1 ? &stage[k - 1].picture : nullptr);
+        Check(!stage[k].marks.empty(), __LINE__, "picture " + std::to_string(k) + " decodes and differs from the one before");
+    }
+    if (gFailures) return;
+    Game g;
+    if (!Launch(g, gFolder)) return;
+    bool won = false;
+    int game = 0;
+    while (!won && game < 3 && gFailures == 0) {
+        won = PlayOneGame(g, words, stage);
+        ++game;
+    }
+    Check(won, __LINE__, "a game is won within three");
+    std::printf("%s after %d game(s): %s\n", won ? "won" : "not won", game,
+                Narrow(TextOf(g.Control(kStatus))).c_str());
+    Shot(g.window, L"end");
+    CloseAndCheckExit(g);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -564,12 +708,16 @@ int wmain(int argc, wchar_t** argv) {
         {L"bm-click", AccessibilityClick},
         {L"planted-dlls", PlantedDlls},
         {L"long-directory", LongDirectory},
+        {L"installed", Installed},
     };
-    auto it = argc == 4 ? scenarios.find(argv[3]) : scenarios.end();
-    if (it == scenarios.end()) {
-        std::printf("usage: gribanol_e2e_driver GAME_EXE SCREENSHOT_DIR SCENARIO\n");
+    // "installed" takes the game's folder, its working directory, as a fourth argument.
+    auto it = argc >= 4 ? scenarios.find(argv[3]) : scenarios.end();
+    if (it == scenarios.end() || argc != (it->second == Installed ? 5 : 4)) {
+        std::printf("usage: gribanol_e2e_driver GAME_EXE SCREENSHOT_DIR SCENARIO\n"
+                    "       gribanol_e2e_driver GAME_EXE SCREENSHOT_DIR installed GAME_FOLDER\n");
         return 2;
     }
+    if (argc == 5) gFolder = WindowsPath(argv[4]);
     gExe = WindowsPath(argv[1]);
     gShots = WindowsPath(argv[2]);
     gScenario = argv[3];

@@ -42,6 +42,14 @@ void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> SolidPng(int width, int height, Rgb color);
 std::vector<uint8_t> SolidBmp(int width, int height, Rgb color);  // 24 bits per pixel
 std::vector<uint8_t> SolidIco(int width, int height, Rgb color);  // one 32-bit image
+std::vector<uint8_t> ReadBytes(const std::wstring& path);  // empty when it cannot be read
+// A picture file decoded to 8-bit RGB rows; width 0 when it cannot be decoded.
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    Rgb At(int x, int y) const;
+};
+RgbImage ReadPng(const std::wstring& path);
 // Turns a POSIX path (as CTest passes it) into the Windows path Wine maps it to.
 std::wstring WindowsPath(const std::wstring& path);
 

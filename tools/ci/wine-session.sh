@@ -1,0 +1,62 @@
+# tools/ci/wine-session.sh: sourced by the stages that run Windows programs under Wine
+# (tools/ci/windows.sh, tools/ci/package-windows.sh). Needs "root" (the repo) and "say".
+#   gribanol_mingw_deps           cross-builds libpng and GoogleTest into build/mingw-deps once,
+#                                 with the compilers of the preset "windows"
+#   gribanol_wine_session         starts Xvfb, a Wine prefix of our own and a persistent
+#                                 wineserver; exports DISPLAY, WINEPREFIX, WINEDEBUG; sets
+#                                 "scratch" (a temporary folder) and stops and removes
+#                                 everything on exit
+
+gribanol_mingw_deps() {
+  local deps="$root/build/mingw-deps" work="$root/build/mingw-deps-src" threads
+  # The thread model of the preset (CMakePresets.json): GCC 12's std::mutex needs the posix one
+  # of mingw-w64, and -static keeps its winpthread inside each .exe like libstdc++ and libgcc.
+  threads=$(sed -n 's/.*"GRIBANOL_MINGW_THREADS": *"\([a-z0-9]*\)".*/\1/p' "$root/CMakePresets.json" | head -n 1)
+  local toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+  bash "$root/tools/build-libpng.sh" --toolchain "$toolchain" --zlib-prefix /usr/x86_64-w64-mingw32 --work "$work" "$deps" || return 1
+  if [ ! -f "$deps/lib/libgtest.a" ] || [ ! -f "$deps/lib/libgtest_main.a" ]; then
+    say "cross-building GoogleTest from /usr/src/googletest"
+    rm -rf "$work/googletest"
+    cmake -S /usr/src/googletest -B "$work/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DGRIBANOL_MINGW_THREADS="$threads" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
+      -DBUILD_GMOCK=ON >/dev/null || return 1
+    cmake --build "$work/googletest" -j"$(nproc)" >/dev/null || return 1
+    cmake --install "$work/googletest" >/dev/null || return 1
+  fi
+}
+
+_gribanol_wine_cleanup() {
+  local rc=$?
+  set +e
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1; fi
+  if [ -n "${_gribanol_xvfb_pid:-}" ]; then
+    kill "$_gribanol_xvfb_pid" 2>/dev/null
+    wait "$_gribanol_xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$scratch"
+  say "finished in $((SECONDS - started)) s (exit code $rc)"
+  exit $rc
+}
+
+gribanol_wine_session() {
+  scratch=$(mktemp -d)
+  _gribanol_xvfb_pid=""
+  trap _gribanol_wine_cleanup EXIT
+  trap 'exit 130' INT TERM
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+  _gribanol_xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  [ -s "$scratch/display" ] || { say "Xvfb did not start"; exit 1; }
+  export DISPLAY=":$(head -n 1 "$scratch/display")"
+  # No Mono or Gecko prompts; no menu entries or file associations written into the home folder
+  # when a program makes shortcuts.
+  export WINEPREFIX="$scratch/wineprefix" WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  say "Xvfb on $DISPLAY; Wine prefix in a temporary folder"
+  # A persistent server first, so that no Wine helper keeps our pipes open.
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  wineboot -i >/dev/null 2>&1
+  # No window manager runs: Wine draws the captions itself, with the same client rectangles.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+}
