@@ -1,7 +1,9 @@
 // hostile_files_test.cpp: files made to cost as much time or memory as they can, through the
 // whole start-up on the headless toolkit, each in a child process with bounds on its wall time
-// and on how far its resident memory rises. The bounds leave room for the sanitizers and a busy
-// machine; each fault they guard against costs one to three orders of magnitude more.
+// and on how far its resident memory rises. The bounds leave room for the sanitizers, a zlib
+// built with the fuzzers' instrumentation (about 13 times slower on empty deflate blocks) and a
+// busy machine; each fault they guard against costs one to three orders of magnitude more, and
+// a picture that should be refused and loads fails whatever the time.
 #include <gtest/gtest.h>
 
 #if defined(__linux__)
@@ -38,9 +40,9 @@ constexpr size_t kCap = static_cast<size_t>(MAX_PICTURE_FILE_BYTES);
 
 const Hostile kHostiles[] = {
     // 63.5 GiB of zeros after the last row: 150 s when decoding inflated the rest of the stream.
-    {"drain_after_the_rows", [] { return hostile::DrainPng(kCap); }, true, 10},
+    {"drain_after_the_rows", [] { return hostile::DrainPng(kCap); }, true, 30},
     // 2 GB of zlib's slowest input, empty dynamic blocks: 13 s to inflate, refused after 2 MiB.
-    {"empty_deflate_blocks", [] { return hostile::EmptyBlocksPng(kCap); }, false, 5},
+    {"empty_deflate_blocks", [] { return hostile::EmptyBlocksPng(kCap); }, false, 30},
     {"giant_ancillary_chunk", [] { return hostile::GiantChunkPng(kCap - 4096); }, true, 5},
     {"interlaced_at_its_limit", [] { return hostile::ZeroPng(2048, 2048, 16, 6, true); }, true, 5},
     {"interlaced_over_its_limit", [] { return hostile::ZeroPng(2049, 2048, 16, 6, true); }, false, 5},
