@@ -43,8 +43,11 @@ elif [ ! -f "$deps/lib/libpng.a" ] || [ ! -f "$deps/lib/libz.a" ]; then
   if ! apt-cache showsrc libpng1.6 2>/dev/null | grep -q '^Version:'; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo=sudo
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $sudo tee /etc/apt/sources.list.d/gribanol-src.sources >/dev/null
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
+    else
+      printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
+    fi | $sudo tee /etc/apt/sources.list.d/gribanol-src.sources >/dev/null
     $sudo apt-get update -q
   fi
   fetch() { # $1 = source package; prints the unpacked folder

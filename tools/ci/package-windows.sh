@@ -3,7 +3,7 @@
 # CPack, checks what they hold, then under Wine in Xvfb plays one game from the unpacked ZIP,
 # installs silently, checks Program Files, the Start-menu shortcut and the Apps & Features entry,
 # plays one game started as the shortcut says, uninstalls silently and checks that nothing of
-# the game is left. Everything it starts is stopped and removed on exit.
+# the game is left; installs again and uninstalls as Apps & Features does, checking again. Everything it starts is stopped and removed on exit.
 set -uo pipefail
 . "$(dirname "$0")/package-lib.sh"
 build="$root/build/windows"
@@ -165,9 +165,31 @@ printf '@"%s" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$(winepath -w "$scratch/
   'C:\Program Files\Gribanol' >"$scratch/uninstaller/uninstall.bat"
 verify "the uninstaller runs silently with exit code 0" \
   wine cmd /c "$(winepath -w "$scratch/uninstaller/uninstall.bat" 2>/dev/null)"
-verify "Program Files\\Gribanol is gone" test ! -e "$installed"
-verify "the Start-menu shortcut is gone" test ! -e "$link"
-verify "the Apps & Features entry is gone" bash -c "! wine reg query '$key' >/dev/null 2>&1"
+all_gone() {
+  verify "Program Files\\Gribanol is gone$1" test ! -e "$installed"
+  verify "the Start-menu shortcut is gone$1" test ! -e "$link"
+  verify "the Apps & Features entry is gone$1" bash -c "! wine reg query '$key' >/dev/null 2>&1"
+}
+all_gone ""
+
+# Once more the way Apps & Features does it: its QuietUninstallString returns at once, while the
+# copy in %TEMP% works; it removes the entry last, so its end is awaited (at most 60 s).
+verify "the installer runs silently again" wine "$setup" /S
+quiet=$(wine reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' |
+  sed -n 's/^ *QuietUninstallString \+REG_SZ \+//p')
+verify "the quiet uninstall command is the uninstaller with /S (got '$quiet')" \
+  test "$quiet" = '"C:\Program Files\Gribanol\uninstall.exe" /S'
+wine 'C:\Program Files\Gribanol\uninstall.exe' /S
+entry_gone() {
+  local i
+  for i in $(seq 120); do
+    wine reg query "$key" >/dev/null 2>&1 || return 0
+    sleep 0.5
+  done
+  return 1
+}
+entry_gone
+all_gone " after the Apps & Features route"
 
 if [ "$failures" -ne 0 ]; then
   say "$failures check(s) failed"

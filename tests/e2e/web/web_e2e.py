@@ -20,6 +20,7 @@ from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME, NO_DICT
                         letter_rect, png_bytes, wait_for)
 
 PAGE_FILES = ("index.html", "gribanol.js", "gribanol.wasm", "gribanol.png")
+LONG_WORD = "ANTICONSTITUTIONNELLEMENT"
 
 
 # The stage pictures: distinct solid colours, so that a pixel tells which one shows. Picture 2
@@ -86,6 +87,16 @@ class Page:
     def focused(self):
         return self.js("document.activeElement && document.activeElement.dataset.control ? "
                        "+document.activeElement.dataset.control : null")
+
+    def textboxes(self):
+        """What a screen reader finds of the fields: (value, live, read-only) of each."""
+        found = []
+        for n in self.b.call("Accessibility.getFullAXTree")["nodes"]:
+            if n.get("role", {}).get("value") == "textbox" and not n.get("ignored"):
+                props = {p["name"]: p["value"].get("value") for p in n.get("properties", [])}
+                found.append((n.get("value", {}).get("value"), props.get("live"),
+                              props.get("readonly")))
+        return found
 
     def ready(self):
         wait_for(lambda: self.js("document.querySelectorAll('.gb-client > *').length") == 31,
@@ -191,8 +202,9 @@ def case_layout(page, b, url):
     check(not page.enabled(3) and page.enabled(2) and page.enabled(65), "Stop starts disabled")
     expect_text(page, 4, WELCOME, "at start")
     check(not page.shown(5), "the masked word starts hidden")
-    check(page.js("%s.getAttribute('aria-live')" % page.control(4)) == "polite",
-          "the status line is announced when it changes")
+    check((WELCOME, "polite", True) in page.textboxes(),
+          "screen readers find the status line, read-only, announced when it changes (%r)"
+          % page.textboxes())
     tree = b.call("Accessibility.getFullAXTree")["nodes"]
     buttons = {n.get("name", {}).get("value") for n in tree
                if n.get("role", {}).get("value") == "button" and not n.get("ignored")}
@@ -227,6 +239,8 @@ def case_win(page, b, url):
     page.click(letter_rect("B"))
     expect_text(page, 5, "-BB-", "B")
     check(not page.enabled(ord("B")), "B is disabled once tried")
+    check(("-BB-", "polite", True) in page.textboxes(),
+          "screen readers read the masked word (%r)" % page.textboxes())
     page.click(letter_rect("B"))
     time.sleep(0.3)
     check(page.text(5) == "-BB-", "a click on the disabled B changes nothing")
@@ -395,6 +409,28 @@ def case_no_picture(page, b, url):
     expect_nothing(page, "after OK")
 
 
+def case_long_word(page, b, url):
+    # The fixture's only word is longer than the masked-word field is wide.
+    b.navigate(url)
+    page.ready()
+    page.click(NEW_GAME)
+    expect_text(page, 5, "-" * len(LONG_WORD), "a new game with a long word")
+    mask = page.control(5)
+    width, scroll, height, lines = page.js(
+        "(function(e){var r=document.createRange();r.selectNodeContents(e);"
+        "return [e.clientWidth,e.scrollWidth,e.offsetHeight,r.getClientRects().length];})(%s)"
+        % mask)
+    check(scroll > width and height == MASK[3] and lines == 1,
+          "the masked word is wider than its field and stays on one line (%d > %d, %d px high, "
+          "%d line)" % (scroll, width, height, lines))
+    page.js("%s.focus()" % mask)
+    for _ in range(10):
+        b.key("ArrowRight")
+    wait_for(lambda: page.js("%s.scrollLeft" % mask) > 0,
+             "the arrow keys scroll the focused field sideways")
+    page.screen("long-word")
+
+
 def case_package(page, b, url):
     b.navigate(url)
     page.ready()
@@ -419,6 +455,7 @@ CASES = {
     "no_dictionary": (case_no_dictionary, ("dico.txt", "02.png", "05.png")),
     "no_picture": (case_no_picture, ("04.png",)),
     "package": (case_package, ()),
+    "long_word": (case_long_word, ()),
 }
 
 # Every file a web host gets in the zip, and nothing else.
@@ -446,7 +483,8 @@ def main():
                       "by side (%r)" % sorted(names ^ PACKAGE_FILES))
                 z.extractall(site)
         else:
-            make_site(site, args.page, ["ABBA"], missing)
+            make_site(site, args.page, [LONG_WORD if args.case == "long_word" else "ABBA"],
+                      missing)
         server = browser.Server(site)
         chromium = browser.Chromium(args.chromium)
         run(Page(chromium, args.shots), chromium, server.url + "index.html")
