@@ -37,10 +37,9 @@ void FeedAll(benchmark::State& state, const std::string& bytes) {
     auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     for (auto _ : state) {
         WordList list;
-        WordListReader reader;
         for (size_t at = 0; at < bytes.size(); at += 1 << 20)
-            WordListFeed(list, reader, data + at, std::min<size_t>(1 << 20, bytes.size() - at));
-        WordListFinish(list, reader);
+            WordListFeed(list, data + at, std::min<size_t>(1 << 20, bytes.size() - at));
+        WordListFinish(list);
         benchmark::DoNotOptimize(WordListSize(list));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
@@ -75,17 +74,18 @@ void BM_FeedOnlyTerminators(benchmark::State& state) {
 }
 BENCHMARK(BM_FeedOnlyTerminators)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
-// The same cost whatever the number of entries.
+// A draw decodes one entry from the lines after the nearest noted start: about the same cost
+// whatever the number of entries, apart from the cache misses of a larger list.
 void BM_DrawRandomWord(benchmark::State& state) {
     gGame = GameState{};
-    WordListReader reader;
-    std::string bytes = MakeWords(static_cast<size_t>(state.range(0)), Capitals(), "\n");
-    WordListFeed(gGame.words, reader, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    WordListFinish(gGame.words, reader);
+    std::string bytes = MakeWords(static_cast<size_t>(state.range(0)), Capitals(), "\r\n");
+    WordListFeed(gGame.words, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    WordListFinish(gGame.words);
+    bytes = std::string();
     for (auto _ : state) benchmark::DoNotOptimize(DrawRandomWord());
     gGame = GameState{};
 }
-BENCHMARK(BM_DrawRandomWord)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 22);
+BENCHMARK(BM_DrawRandomWord)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 22)->Arg(20000000);
 
 void BM_DecodeStagePicture(benchmark::State& state) {
     std::ifstream in(GRIBANOL_DATA_DIR "/07.png", std::ios::binary);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Measures the dictionary loader and the start-up against fixed references, side by side:
 #   1. a generated 200 MB dictionary (20 million random capital-letter words, CR LF): our loader,
-#      the naive std::getline loader, iconv UTF-8 -> UTF-16LE and wc -l, alternately;
+#      the naive std::getline loader, iconv UTF-8 -> UTF-16LE, wc -l and a bare read of the file
+#      into fresh memory (the floor of any loader that owns a copy), alternately;
 #   2. Debian's French word list as a whole process: our loader against the naive one, with a
 #      check that both give the same words in the same order;
 #   3. gribanol-headless (start-up and window creation) with data/ and with the French list;
-#   4. the Google Benchmark program.
+#   4. the Google Benchmark program: the cost of a draw at 1 Ki, 64 Ki, 4 Mi and 20 M words,
+#      the feeding of typical texts and the picture decoder.
 # Prints medians, ratios and peak resident memory. ROUNDS (default 7) sets the rounds of 1 and 2,
 # STARTS (default 101) the runs of 3, WORDS (default 20000000) the size of the generated list.
 set -euo pipefail
@@ -50,26 +52,29 @@ ours_big() { "$build/bench/load_words" "$work/big"; }
 naive_big() { "$build/bench/naive_load" "$big"; }
 iconv_big() { iconv -f UTF-8 -t UTF-16LE "$big"; }
 wc_big() { wc -l <"$big"; }
+floor_big() { "$build/bench/read_floor" "$big"; }
 
 size=$(stat -c %s "$big")
 cat "$big" "$french" >/dev/null  # warm the page cache
 echo "== $words words, $((size / 1000000)) MB, CR LF; $rounds rounds, median wall time"
 declare -A samples
 for ((r = 0; r < rounds; r++)); do
-  for p in ours naive iconv wc; do samples[$p]+="$(elapsed_us ${p}_big) "; done
+  for p in ours naive iconv wc floor; do samples[$p]+="$(elapsed_us ${p}_big) "; done
 done
 declare -A med
-for p in ours naive iconv wc; do
+for p in ours naive iconv wc floor; do
   med[$p]=$(tr ' ' '\n' <<<"${samples[$p]}" | sed '/^$/d' | median)
   printf '  %-6s %s\n' "$p" "$(ms "${med[$p]}")"
 done
-echo "  ours / iconv  = $(ratio "${med[ours]}" "${med[iconv]}")   (target <= 0.5)"
-echo "  ours / wc -l  = $(ratio "${med[ours]}" "${med[wc]}")   (target <= 8)"
+echo "  ours / iconv  = $(ratio "${med[ours]}" "${med[iconv]}")   (target <= 0.2)"
+echo "  ours / wc -l  = $(ratio "${med[ours]}" "${med[wc]}")   (target <= 4)"
 echo "  naive / wc -l = $(ratio "${med[naive]}" "${med[wc]}")"
+echo "  floor / wc -l = $(ratio "${med[floor]}" "${med[wc]}")   (the file read into fresh memory, nothing else)"
 rss_ours=$(peak_kb "$build/bench/load_words" "$work/big")
 rss_naive=$(peak_kb "$build/bench/naive_load" "$big")
 echo "  peak RSS: ours $((rss_ours / 1024)) MiB = $(ratio "$((rss_ours * 1024))" "$size") x file" \
-  "(target <= 2.2); naive $((rss_naive / 1024)) MiB = $(ratio "$((rss_naive * 1024))" "$size") x file"
+  "(target <= 1.05 x file + 8 MB = $(( (size * 105 / 100 + 8000000) / 1048576 )) MiB);" \
+  "naive $((rss_naive / 1024)) MiB = $(ratio "$((rss_naive * 1024))" "$size") x file"
 
 echo "== $french ($(stat -c %s "$french") bytes), whole process"
 fo="" fn=""
@@ -79,7 +84,7 @@ for ((r = 0; r < rounds * 3; r++)); do
 done
 fo=$(sed '/^$/d' <<<"$fo" | median)
 fn=$(sed '/^$/d' <<<"$fn" | median)
-echo "  ours $(ms "$fo"), naive $(ms "$fn"): ours / naive = $(ratio "$fo" "$fn")   (target <= 0.25)"
+echo "  ours $(ms "$fo"), naive $(ms "$fn"): ours / naive = $(ratio "$fo" "$fn")"
 "$build/bench/load_words" "$work/french" "$work/french/ours.words" >/dev/null
 "$build/bench/naive_load" "$french" "$work/french/naive.words" >/dev/null
 if cmp -s "$work/french/ours.words" "$work/french/naive.words"; then
@@ -90,16 +95,24 @@ else
   exit 1
 fi
 
-echo "== gribanol-headless start-up, median of $starts runs"
-for d in start-data start-french; do
-  s=""
-  for ((r = 0; r < starts; r++)); do
-    s+="$(cd "$work/$d" && elapsed_us "$build/gribanol-headless")"$'\n'
+echo "== gribanol-headless start-up, median of $starts runs, alternated with a process that does nothing"
+declare -A st
+for ((r = 0; r < starts; r++)); do
+  for d in start-data start-french; do
+    st[$d]+="$(cd "$work/$d" && elapsed_us "$build/gribanol-headless") "
   done
-  rss=$(cd "$work/$d" && peak_kb "$build/gribanol-headless")
-  echo "  $d: $(ms "$(sed '/^$/d' <<<"$s" | median)"), peak RSS $((rss)) KiB"
+  st[true]+="$(cd "$work" && elapsed_us /bin/true) "
 done
-echo "  (targets: start-data < 5 ms and < 8 MB; start-french < 40 ms)"
+for d in start-data start-french true; do
+  t=$(tr ' ' '\n' <<<"${st[$d]}" | sed '/^$/d' | median)
+  if [ "$d" = true ]; then
+    echo "  /bin/true: $(ms "$t")"
+  else
+    rss=$(cd "$work/$d" && peak_kb "$build/gribanol-headless")
+    echo "  $d: $(ms "$t"), peak RSS $((rss)) KiB"
+  fi
+done
+echo "  (targets: start-data <= 3 ms, start-french <= 5 ms)"
 
-echo "== Google Benchmark"
+echo "== Google Benchmark (a draw at 20 M words: target <= 10 us)"
 "$build/bench/gribanol_bench" --benchmark_min_time=0.2

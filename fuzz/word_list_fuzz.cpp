@@ -1,4 +1,5 @@
-// word_list_fuzz.cpp: dictionary bytes, fed in reads of fuzzer-chosen sizes, give one entry a line.
+// word_list_fuzz.cpp: dictionary bytes, fed in reads of fuzzer-chosen sizes, give one entry a line,
+// each the line's decoding; an entry appended after them reads back as given.
 //
 // Input: one byte for the longest read (0: the whole file in one read), one byte seeding the
 // read sizes, then the bytes of the file.
@@ -47,6 +48,22 @@ bool IsUtf8(const uint8_t* p, size_t n) {
     return true;
 }
 
+// Whether `entry` is the line's decoding: for UTF-8, what re-encodes to its bytes (the encoder
+// is checked against them below); otherwise Windows-1252, each byte one character.
+bool DecodedRight(const std::u16string& entry, const uint8_t* p, size_t n) {
+    static const char16_t CP1252_HIGH[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (IsUtf8(p, n)) return ToUtf8(entry) == std::string(p, p + n);
+    if (entry.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (entry[i] != (p[i] >= 0x80 && p[i] < 0xA0 ? CP1252_HIGH[p[i] - 0x80] : char16_t{p[i]}))
+            return false;
+    return true;
+}
+
 struct Line {
     size_t begin, size;
 };
@@ -76,7 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t n = size - 2;
 
     WordList list;
-    WordListReader reader;
     size_t pos = 0;
     do {  // an empty file still gets one empty read
         size_t piece = n - pos;
@@ -84,29 +100,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             state = state * 1103515245u + 12345u;
             piece = std::min<size_t>(piece, (state >> 16) % (longestRead + 1));
         }
-        // Each read in a buffer of its own exact size, so that reading past it is caught.
+        // Each read from a buffer of its own exact size, so that reading past it is caught.
         std::vector<uint8_t> read(file + pos, file + pos + piece);
-        WordListFeed(list, reader, read.data(), read.size());
+        WordListFeed(list, read.data(), read.size());
         pos += piece;
     } while (pos < n);
-    WordListFinish(list, reader);
+    WordListFinish(list);
+    // The file's bytes, two at a time, as one more entry: any UTF-16, lone surrogates too.
+    std::u16string appended;
+    for (size_t i = 0; i + 1 < n; i += 2) appended += static_cast<char16_t>(file[i] | file[i + 1] << 8);
+    WordListAppend(list, appended);
 
     std::vector<Line> lines = ReferenceLines(file, n);
-    if (WordListSize(list) != lines.size()) Broken("not one entry a line", lines.size());
+    if (WordListSize(list) != lines.size() + 1) Broken("not one entry a line", lines.size());
     for (size_t k = 0; k < lines.size(); ++k) {
-        std::u16string_view entry = WordListEntry(list, k);
-        if (entry.find_first_of(u"\r\n") != std::u16string_view::npos) Broken("a terminator in an entry", k);
-        const uint8_t* bytes = file + lines[k].begin;
-        size_t len = lines[k].size;
-        if (IsUtf8(bytes, len)) {
-            if (ToUtf8(entry) != std::string(bytes, bytes + len)) Broken("UTF-8 line not kept", k);
-        } else {
-            if (entry.size() != len) Broken("not one unit a byte in a non-UTF-8 line", k);
-            for (size_t i = 0; i < len; ++i)
-                if ((bytes[i] < 0x80 || bytes[i] >= 0xA0) && entry[i] != bytes[i])
-                    Broken("Windows-1252 byte decoded wrongly", k);
-        }
+        if (!DecodedRight(WordListEntry(list, k), file + lines[k].begin, lines[k].size))
+            Broken("entry is not the line's decoding", k);
     }
+    if (WordListEntry(list, lines.size()) != appended) Broken("appended entry changed", lines.size());
 
     // The decoder on the whole file, terminators and all, against the reference.
     std::vector<char16_t> units(n);

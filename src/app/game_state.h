@@ -38,6 +38,12 @@ inline constexpr char16_t TEXT_WELCOME[] = u"Bienvenue sur le Gribanol X) !";
 inline constexpr char16_t TEXT_CHOOSE_LETTER[] = u"Choisissez un lettre";
 inline constexpr char16_t TEXT_WON_PREFIX[] = u"BRAVO ! mot : ";
 inline constexpr char16_t TEXT_LOST_PREFIX[] = u"PERDU ! mot : ";
+// The drawing area's accessible names: the stage shown, as "Potence : 3 erreurs sur 7".
+inline constexpr char16_t TEXT_STAGE_PREFIX[] = u"Potence : ";
+inline constexpr char16_t TEXT_STAGE_ONE[] = u" erreur sur ";
+inline constexpr char16_t TEXT_STAGE_MANY[] = u" erreurs sur ";
+inline constexpr char16_t TEXT_NAME_STATUS[] = u"Message";
+inline constexpr char16_t TEXT_NAME_MASK[] = u"Mot à deviner";
 inline constexpr char16_t TEXT_EMPTY_DICTIONARY[] = u"Le dictionnaire est vide";
 inline constexpr char16_t TEXT_ERROR_TITLE[] = u"Erreur";
 inline constexpr char16_t TEXT_NO_DICTIONARY[] =

@@ -1,6 +1,8 @@
 // play.cpp: the event loop, new game, stop, guessing a letter, and ResetGame.
 #include "play/play.h"
 
+#include <string>
+
 #include "app/game_state.h"
 #include "resources/stage_images.h"
 #include "resources/word_list.h"
@@ -9,6 +11,25 @@
 
 static constexpr TkColor COLOR_GREEN{0, 255, 0};
 static constexpr TkColor COLOR_RED{255, 0, 0};
+
+static std::u16string Number(int n) {
+    std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// The drawing area's accessible name follows its picture: the stage painted last, or nothing
+// while it is white. A screen reader hears it change with each wrong guess.
+static void ShowStage(int k) {
+    PaintStage(CTRL_GALLOWS, gGame.stages, k);
+    TkSetAccessibleName(CTRL_GALLOWS, TEXT_STAGE_PREFIX + Number(k) +
+                                          (k == 1 ? TEXT_STAGE_ONE : TEXT_STAGE_MANY) +
+                                          Number(MAX_WRONG_GUESSES));
+}
+
+static void ClearStage() {
+    ClearGallows(CTRL_GALLOWS);
+    TkSetAccessibleName(CTRL_GALLOWS, u"");
+}
 
 static void StartGame() {
     if (WordListSize(gGame.words) == 0) {
@@ -24,13 +45,13 @@ static void StartGame() {
     TkSetEnabled(CTRL_NEW_GAME, false);
     TkSetEnabled(CTRL_STOP, true);
     TkSetText(CTRL_MASK, gGame.maskedWord);
-    ClearGallows(CTRL_GALLOWS);
+    ClearStage();
     gGame.gameOver = 0;
 }
 
 static void StopGame() {
     TkSetBackground(CTRL_STATUS, COLOR_WHITE);
-    ClearGallows(CTRL_GALLOWS);
+    ClearStage();
     gGame.statusText = TEXT_WELCOME;
     ResetGame();
 }
@@ -61,7 +82,7 @@ static void GuessLetter(int control) {
 
     ++gGame.wrongGuesses;
     if (gGame.wrongGuesses >= MAX_WRONG_GUESSES) gGame.gameOver = 1;
-    PaintStage(CTRL_GALLOWS, gGame.stages, gGame.wrongGuesses);
+    ShowStage(gGame.wrongGuesses);
     if (gGame.gameOver == 1) {
         TkSetBackground(CTRL_STATUS, COLOR_RED);
         gGame.statusText = TEXT_LOST_PREFIX + gGame.targetWord;

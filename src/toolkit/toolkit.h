@@ -81,6 +81,10 @@ void TkSetEnabled(int id, bool enabled);
 void TkSetVisible(int id, bool visible);
 void TkSetBackground(int id, TkColor color);
 void TkSetFont(int id, int fontId);
+// The name a screen reader gives control `id`; nothing visible changes. A field's name says what
+// it is, beside its text. A drawing area's name tells what its picture shows, and each change of
+// it is announced to the screen reader, since the picture itself says nothing to a blind player.
+void TkSetAccessibleName(int id, std::u16string_view name);
 
 // --- drawing on a drawing area's off-screen picture ---
 // A pass begins, draws, and ends; ending it puts the picture on the screen at once.

@@ -13,6 +13,7 @@ bool CreateMainWindow() {
     TkSetEnabled(CTRL_STOP, false);
 
     TkCreateField(CTRL_STATUS, TkRect{1, 93, 390, 20}, gGame.statusText);
+    TkSetAccessibleName(CTRL_STATUS, TEXT_NAME_STATUS);
 
     // Two rows of 13 letters, A to M then N to Z, starting one pixel left of the other controls.
     for (int c = CTRL_LETTER_A; c <= CTRL_LETTER_Z; ++c) {
@@ -24,6 +25,7 @@ bool CreateMainWindow() {
     TkCreateDrawingArea(CTRL_GALLOWS, TkRect{1, 114, GALLOWS_WIDTH, GALLOWS_HEIGHT});
 
     TkCreateField(CTRL_MASK, TkRect{162, 160, 228, 40}, u"");
+    TkSetAccessibleName(CTRL_MASK, TEXT_NAME_MASK);
     TkSetVisible(CTRL_MASK, false);
 
     // Without the font the masked word still shows, in the default font.

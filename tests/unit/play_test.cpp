@@ -122,6 +122,44 @@ INSTANTIATE_TEST_SUITE_P(
         LostCase{"one_letter_still_hidden", u"OUI", u"OUABCDEF", u"OU-"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The drawing area's accessible name says the stage it shows, and follows it through a game:
+// kept with the picture after a win or a loss, emptied with the picture by Stop and a new game.
+struct StageNameCase {
+    const char* name;
+    std::vector<int> presses;  // after PrepareGame({"ABBA"})
+    std::u16string expected;
+};
+void PrintTo(const StageNameCase& c, std::ostream* os) { *os << c.name; }
+
+class StageNameTest : public testing::TestWithParam<StageNameCase> {};
+
+TEST_P(StageNameTest, NameFollowsThePicture) {
+    const StageNameCase& c = GetParam();
+    PrepareGame({u"ABBA"});
+    for (int id : c.presses) Press({id});
+    EXPECT_EQ(HeadlessFind(CTRL_GALLOWS)->accessibleName, c.expected);
+}
+
+constexpr int N = CTRL_NEW_GAME, S = CTRL_STOP;
+INSTANTIATE_TEST_SUITE_P(
+    Play, StageNameTest,
+    testing::Values(
+        StageNameCase{"before_any_game", {}, u""},
+        StageNameCase{"new_game", {N}, u""},
+        StageNameCase{"first_wrong_guess", {N, 'Z'}, u"Potence : 1 erreur sur 7"},
+        StageNameCase{"right_guess_keeps_it", {N, 'X', 'Y', 'B'}, u"Potence : 2 erreurs sur 7"},
+        StageNameCase{"three_wrong", {N, 'X', 'Y', 'Z'}, u"Potence : 3 erreurs sur 7"},
+        StageNameCase{"won_keeps_the_stage", {N, 'Z', 'B', 'A'}, u"Potence : 1 erreur sur 7"},
+        StageNameCase{"won_without_a_wrong_guess", {N, 'B', 'A'}, u""},
+        StageNameCase{"lost", {N, 'C', 'D', 'E', 'F', 'G', 'H', 'I'}, u"Potence : 7 erreurs sur 7"},
+        StageNameCase{"letter_after_the_loss", {N, 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'},
+                      u"Potence : 7 erreurs sur 7"},
+        StageNameCase{"stop", {N, 'X', 'Y', 'Z', S}, u""},
+        StageNameCase{"new_game_after_a_loss", {N, 'C', 'D', 'E', 'F', 'G', 'H', 'I', N}, u""},
+        StageNameCase{"wrong_after_a_new_game", {N, 'C', 'D', 'E', 'F', 'G', 'H', 'I', N, 'Q'},
+                      u"Potence : 1 erreur sur 7"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(PlayTest, EachWrongGuessShowsTheNextPicture) {
     PrepareGame({u"OUI"});
     Press({CTRL_NEW_GAME});

@@ -17,13 +17,15 @@ struct ControlRow {
     std::u16string text;
     bool enabled;
     bool visible;
+    std::u16string name = u"";  // the accessible name the game gives it; buttons have their text
 };
 
 std::vector<ControlRow> ExpectedControls() {
     std::vector<ControlRow> rows = {
         {2, HeadlessKind::Button, {1, 1, 300, 30}, u"Nouvelle partie", true, true},
         {3, HeadlessKind::Button, {301, 1, 90, 30}, u"Stop", false, true},
-        {4, HeadlessKind::Field, {1, 93, 390, 20}, u"Bienvenue sur le Gribanol X) !", true, true},
+        {4, HeadlessKind::Field, {1, 93, 390, 20}, u"Bienvenue sur le Gribanol X) !", true, true,
+         u"Message"},
     };
     const int xs[13] = {0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330, 360};
     for (int c = 'A'; c <= 'Z'; ++c) {
@@ -32,7 +34,7 @@ std::vector<ControlRow> ExpectedControls() {
                         std::u16string(1, static_cast<char16_t>(c)), true, true});
     }
     rows.push_back({6, HeadlessKind::DrawingArea, {1, 114, 159, 128}, u"", true, true});
-    rows.push_back({5, HeadlessKind::Field, {162, 160, 228, 40}, u"", true, false});
+    rows.push_back({5, HeadlessKind::Field, {162, 160, 228, 40}, u"", true, false, u"Mot à deviner"});
     return rows;
 }
 
@@ -58,6 +60,7 @@ TEST(MainWindowTest, WindowAndControlTable) {
         EXPECT_EQ(c->text, row.text) << row.id;
         EXPECT_EQ(c->enabled, row.enabled) << row.id;
         EXPECT_EQ(c->visible, row.visible) << row.id;
+        EXPECT_EQ(c->accessibleName, row.name) << row.id;
     }
     // Created in this order, and nothing else.
     EXPECT_EQ(HeadlessCreationOrder(), order);

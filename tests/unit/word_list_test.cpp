@@ -1,7 +1,17 @@
 // word_list_test.cpp: reading dico.txt into entries, decoding lines, drawing a word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <thread>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "app/game_state.h"
 #include "resources/word_list.h"
@@ -11,7 +21,7 @@ namespace {
 
 std::vector<std::u16string> Entries(const WordList& list) {
     std::vector<std::u16string> out;
-    for (size_t i = 0; i < WordListSize(list); ++i) out.emplace_back(WordListEntry(list, i));
+    for (size_t i = 0; i < WordListSize(list); ++i) out.push_back(WordListEntry(list, i));
     return out;
 }
 
@@ -42,6 +52,19 @@ Text Times(const Text& text, int count) {
 std::string Accents(const std::string& head) { return head + Times<std::string>("\xC3\xA9", 40); }
 const std::string kAsciiLine = std::string(100, 'B') + "\n";
 
+// Lines past several of the lines whose start the list notes, their ends cycling through CR LF,
+// LF and CR, so that noted lines begin after each kind of end.
+SplitCase ManyLines() {
+    SplitCase c{"past_several_noted_lines", "", {}};
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    for (size_t i = 0; i < 3 * WordList::LINES_PER_NOTE + 5; ++i) {
+        std::string word(i % 5, static_cast<char>('A' + i % 26));
+        c.bytes += word + ends[i % 3];
+        c.entries.emplace_back(word.begin(), word.end());
+    }
+    return c;
+}
+
 const SplitCase kSplitCases[] = {
     {"crlf", "CHAT\r\nCHIEN\r\n", {u"CHAT", u"CHIEN"}},
     {"lf_no_final_terminator", "CHAT\nCHIEN", {u"CHAT", u"CHIEN"}},
@@ -66,6 +89,7 @@ const SplitCase kSplitCases[] = {
     {"code_page_byte_after_windows_of_accents", Accents("AB") + "\xE9\n" + kAsciiLine,
      {u"AB" + Times<std::u16string>(u"Ã©", 40) + u"é", std::u16string(100, u'B')}},
     {"bad_continuation_after_accents", "\xC3\xA9\xC3\xA9\xC3" "A\n", {u"Ã©Ã©ÃA"}},
+    ManyLines(),
 };
 
 class SplitTest : public testing::TestWithParam<SplitCase> {};
@@ -79,12 +103,11 @@ TEST_P(SplitTest, SameEntriesWhateverTheReadBoundaries) {
     const std::string& bytes = GetParam().bytes;
     for (size_t cut = 0; cut <= bytes.size(); ++cut) {
         WordList list;
-        WordListReader reader;
         auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        WordListFeed(list, reader, data, cut);
-        WordListFeed(list, reader, data + cut, 0);
-        WordListFeed(list, reader, data + cut, bytes.size() - cut);
-        WordListFinish(list, reader);
+        WordListFeed(list, data, cut);
+        WordListFeed(list, data + cut, 0);
+        WordListFeed(list, data + cut, bytes.size() - cut);
+        WordListFinish(list);
         EXPECT_EQ(Entries(list), GetParam().entries) << "cut at byte " << cut;
     }
 }
@@ -119,10 +142,9 @@ class DecodeTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, DecodesTheLine) {
     const std::string& b = GetParam().bytes;
-    std::vector<char16_t> out = {u'x'};
+    std::u16string out = u"x";
     DecodeLine(reinterpret_cast<const uint8_t*>(b.data()), b.size(), out);
-    EXPECT_EQ(std::u16string(out.begin() + 1, out.end()), GetParam().text);
-    EXPECT_EQ(out[0], u'x');  // what was there before stays
+    EXPECT_EQ(out, u"x" + GetParam().text);  // appended after what was there
 }
 
 INSTANTIATE_TEST_SUITE_P(Dictionary, DecodeTest, testing::ValuesIn(kDecodeCases),
@@ -165,8 +187,8 @@ TEST(WordListTest, LinesLongerThanOneReadBlock) {
               (std::vector<std::u16string>{u"A", std::u16string(big.size(), u'Z'), u"B"}));
 }
 
-// Inputs far larger than one read block, in the shapes that stress the reader: the last entry
-// is checked in place, without copying it.
+// Inputs far larger than one read block, in the shapes that stress the reader: the first, the
+// middle and the last entries are checked.
 struct BigCase {
     const char* name;
     std::string bytes;
@@ -203,30 +225,98 @@ TEST(WordListTest, BigInputShapes) {
         ASSERT_EQ(WordListSize(gGame.words), c.count);
         EXPECT_TRUE(WordListEntry(gGame.words, c.count - 1) == c.last);
         EXPECT_TRUE(WordListEntry(gGame.words, 0) == (c.count == 1 ? c.last : u""));
+        if (c.count > 1) {
+            EXPECT_TRUE(WordListEntry(gGame.words, c.count / 2) == u"");
+        }
     }
     gGame = GameState{};
 }
 
-// Ends are kept in 32 bits relative to a group of entries; a group whose text outgrows that
-// switches to 64-bit ends. A low limit shows the switch without gigabytes of text.
-TEST(WordListTest, GroupsWhoseTextOutgrowsTheirOffsets) {
+// Entries appended after the lines of a text read back exactly as given, whatever they hold.
+TEST(WordListTest, AppendedEntriesReadBackExactly) {
     WordList list;
-    list.maxRelativeEnd = 1000;
-    std::string bytes;
-    std::vector<std::u16string> expected;
-    for (size_t i = 0; i < 10000; ++i) {
-        size_t len = (i * 7919) % 23;  // empty entries too
-        std::string word(len, static_cast<char>('A' + i % 26));
-        bytes += word + "\n";
-        expected.emplace_back(word.begin(), word.end());
-    }
-    WordListReader reader;
-    WordListFeed(list, reader, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    WordListFinish(list, reader);
-    WordListAppend(list, u"FIN");
-    expected.push_back(u"FIN");
+    const std::string bytes = "CHAT\r\n\xE9t\xE9";
+    WordListFeed(list, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    WordListFinish(list);
+    const std::vector<std::u16string> appended = {
+        u"", u"A\r\nB\rC\n", std::u16string(1, char16_t{0xD800}) + u"X" + char16_t{0xDC00},
+        u"\U0001F600\u00E9", std::u16string(u"\0", 1)};
+    for (const auto& a : appended) WordListAppend(list, a);
+    std::vector<std::u16string> expected = {u"CHAT", u"été"};
+    expected.insert(expected.end(), appended.begin(), appended.end());
     EXPECT_EQ(Entries(list), expected);
 }
+
+#ifdef __linux__
+// The read calls the process has made so far, as the kernel counts them; -1 when not told.
+long long ReadCalls() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value;
+    while (io >> key >> value)
+        if (key == "syscr:") return value;
+    return -1;
+}
+
+// A file that reports size 0, as /proc files do, is read in blocks as large as the system
+// serves, not a few bytes at a time: /proc/kallsyms holds megabytes, a page per read.
+TEST(WordListReadTest, FileReportingSizeZeroIsReadInLargeBlocks) {
+    std::ifstream in("/proc/kallsyms", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (all.size() < (1u << 20) || ReadCalls() < 0)
+        GTEST_SKIP() << "no /proc/kallsyms of a megabyte or no /proc/self/io here";
+    ScratchDir dir;
+    std::filesystem::create_symlink("/proc/kallsyms", dir.path / "dico.txt");
+    ASSERT_EQ(std::filesystem::file_size(dir.path / "dico.txt"), 0u);
+    gGame = GameState{};
+    long long before = ReadCalls();
+    ASSERT_NE(LoadWordList(), 0);
+    long long reads = ReadCalls() - before;
+    EXPECT_LE(reads, static_cast<long long>(all.size() / 2048 + 4));
+    ASSERT_EQ(WordListSize(gGame.words), static_cast<size_t>(std::count(all.begin(), all.end(), '\n')));
+    std::string last = all.substr(all.rfind('\n', all.size() - 2) + 1);
+    last.pop_back();
+    EXPECT_EQ(ToUtf8String(WordListEntry(gGame.words, WordListSize(gGame.words) - 1)), last);
+    EXPECT_EQ(ToUtf8String(WordListEntry(gGame.words, 0)), all.substr(0, all.find('\n')));
+    gGame = GameState{};
+}
+
+// A file that grows while it is read is read to its end in large blocks: a thread lengthens
+// "A\n" by steps of 2 MiB of NULs (each step at once) while the load runs. However many steps
+// the load sees, each costs at most one short read.
+TEST(WordListReadTest, FileGrowingWhileReadIsReadInLargeBlocks) {
+    if (ReadCalls() < 0) GTEST_SKIP() << "no /proc/self/io here";
+    ScratchDir dir;
+    dir.Write("dico.txt", "A\n");
+    const int steps = 32;
+    const off_t step = 2 << 20;
+    int fd = open((dir.path / "dico.txt").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> go{false};
+    std::thread grower([&] {
+        while (!go) std::this_thread::yield();
+        for (int k = 1; k <= steps; ++k) EXPECT_EQ(ftruncate(fd, 2 + k * step), 0);
+    });
+    gGame = GameState{};
+    long long before = ReadCalls();
+    go = true;
+    int loaded = LoadWordList();
+    long long reads = ReadCalls() - before;
+    grower.join();
+    close(fd);
+    ASSERT_NE(loaded, 0);
+    size_t n = WordListSize(gGame.words);
+    ASSERT_GE(n, 1u);
+    ASSERT_LE(n, 2u);
+    EXPECT_EQ(WordListEntry(gGame.words, 0), u"A");
+    size_t grown = n == 2 ? WordListEntry(gGame.words, 1).size() : 0;
+    if (n == 2) {
+        EXPECT_EQ(WordListEntry(gGame.words, 1), std::u16string(grown, u'\0'));
+    }
+    EXPECT_LE(reads, static_cast<long long>(grown / 65536 + steps + 4)) << grown << " bytes grown";
+    gGame = GameState{};
+}
+#endif
 
 TEST(DrawRandomWordTest, SingleEntryIsAlwaysDrawn) {
     gGame = GameState{};

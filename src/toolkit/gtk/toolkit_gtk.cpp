@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "toolkit/pixels.h"
 #include "toolkit/toolkit.h"
@@ -21,6 +22,7 @@ enum class Kind { Button, Field, DrawingArea };
 struct Control {
     Kind kind;
     GtkWidget* widget = nullptr;
+    TkRect rect{};  // its place in the client area, whatever its content asks for
     GtkCssProvider* css = nullptr;  // this control's own colour and font, once it has either
     bool hasBackground = false;
     TkColor background{};  // used once hasBackground is set
@@ -41,6 +43,8 @@ struct State {
     GtkCssProvider* windowCss = nullptr;  // the window's background colour
     GtkCssProvider* stylesheet = nullptr;  // STYLESHEET, for the whole screen
     std::map<int, Control> controls;
+    std::vector<int> order;  // the controls in creation order: the order Tab follows
+    TkRect client{};         // the window's client area
     std::map<int, Font> fonts;
     std::deque<TkEvent> events;
 };
@@ -53,6 +57,82 @@ State& S() {
 Control* Find(int id) {
     auto it = S().controls.find(id);
     return it == S().controls.end() ? nullptr : &it->second;
+}
+
+// The client area: a GtkFixed that gives each control exactly its rectangle and asks for exactly
+// the window's client size. A plain GtkFixed grows a control to what its content asks for, so a
+// larger font (GDK_DPI_SCALE, the desktop's text size) would make the status line and the word
+// field taller and push them over their neighbours; here text that does not fit is clipped, or
+// scrolls sideways in a field.
+struct ClientArea {
+    GtkFixed parent;
+};
+struct ClientAreaClass {
+    GtkFixedClass parent;
+};
+G_DEFINE_TYPE(ClientArea, client_area, GTK_TYPE_FIXED)
+
+void ClientAreaWidth(GtkWidget*, int* minimum, int* natural) {
+    *minimum = *natural = S().client.width;
+}
+
+void ClientAreaHeight(GtkWidget*, int* minimum, int* natural) {
+    *minimum = *natural = S().client.height;
+}
+
+void ClientAreaAllocate(GtkWidget* widget, GtkAllocation* area) {
+    gtk_widget_set_allocation(widget, area);
+    for (auto& [id, c] : S().controls) {
+        if (!gtk_widget_get_visible(c.widget)) continue;
+        GtkRequisition ignored;
+        gtk_widget_get_preferred_size(c.widget, &ignored, nullptr);  // GTK wants it asked first
+        GtkAllocation a{area->x + c.rect.x, area->y + c.rect.y, c.rect.width, c.rect.height};
+        gtk_widget_size_allocate(c.widget, &a);
+    }
+}
+
+void client_area_class_init(ClientAreaClass* cls) {
+    GtkWidgetClass* widget = GTK_WIDGET_CLASS(cls);
+    widget->get_preferred_width = ClientAreaWidth;
+    widget->get_preferred_height = ClientAreaHeight;
+    widget->size_allocate = ClientAreaAllocate;
+}
+
+void client_area_init(ClientArea*) {}
+
+// Whether the control can take the keyboard focus now, as Windows' dialog manager decides it for
+// a control with a tab stop: the drawing area never does; others while enabled and shown.
+bool Focusable(const Control& c) {
+    return c.kind != Kind::DrawingArea && gtk_widget_get_sensitive(c.widget) &&
+           gtk_widget_get_visible(c.widget);
+}
+
+// The control that Tab (forward) or Shift+Tab moves the focus to from control `from`, in
+// creation order and round the end, as on Windows; `from` itself when no other one can.
+int NextFocus(int from, bool forward) {
+    const std::vector<int>& order = S().order;
+    const int n = static_cast<int>(order.size());
+    auto at = std::find(order.begin(), order.end(), from);
+    int start = at == order.end() ? (forward ? n - 1 : 0) : static_cast<int>(at - order.begin());
+    for (int step = 1; step <= n; ++step) {
+        int i = ((start + (forward ? step : -step)) % n + n) % n;
+        if (Focusable(S().controls.at(order[i]))) return order[i];
+    }
+    return from;
+}
+
+// The number of the control that has the keyboard focus, or 0.
+int FocusedControl() {
+    if (!S().window) return 0;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(S().window));
+    for (auto& [id, c] : S().controls)
+        if (c.widget == focus) return id;
+    return 0;
+}
+
+void MoveFocus(bool forward) {
+    int next = NextFocus(FocusedControl(), forward);
+    if (Control* c = Find(next)) gtk_widget_grab_focus(c->widget);
 }
 
 std::string Rgb(TkColor c) {
@@ -92,7 +172,10 @@ GtkCssProvider* AddOwnProvider(GtkWidget* widget) {
 void ApplyColourAndFont(Control& c) {
     if (c.kind != Kind::Field) return;
     std::string css = "entry {";
-    if (c.hasBackground) css += " background-color: " + Rgb(c.background) + "; background-image: none;";
+    // The game's colours are all light: on them its text is black, even in a dark theme whose
+    // text is light. Without a colour of the game's, the theme's text and background stay.
+    if (c.hasBackground)
+        css += " background-color: " + Rgb(c.background) + "; background-image: none; color: black;";
     auto font = S().fonts.find(c.fontId);
     if (font != S().fonts.end())
         css += " font-family: \"" + font->second.family + "\"; font-size: " +
@@ -123,6 +206,39 @@ void OnClicked(GtkButton*, gpointer id) {
     Queue(TkEvent{TkEventKind::Control, GPOINTER_TO_INT(id)});
 }
 
+// The frame of the Windows program: caption, system menu and close box, no minimise, maximise
+// or sizing, told to any window manager through the Motif hints (set once the X window exists).
+void OnRealize(GtkWidget* window, gpointer) {
+    GdkWindow* w = gtk_widget_get_window(window);
+    gdk_window_set_decorations(w, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE |
+                                                               GDK_DECOR_MENU));
+    gdk_window_set_functions(w, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+}
+
+// GTK centres the client area; the frame is what Windows centres, and a window manager adds it
+// only once the window is mapped. When it says how wide the frame is, the window moves once so
+// that the frame stands centred on the primary screen (at its edge if the frame is larger).
+void CentreFrame(GtkWidget* window) {
+    GdkWindow* w = gtk_widget_get_window(window);
+    GdkDisplay* display = gdk_window_get_display(w);
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return;
+    GdkRectangle screen, frame;
+    gdk_monitor_get_geometry(monitor, &screen);
+    gdk_window_get_frame_extents(w, &frame);
+    gtk_window_move(GTK_WINDOW(window), screen.x + std::max(0, (screen.width - frame.width) / 2),
+                    screen.y + std::max(0, (screen.height - frame.height) / 2));
+}
+
+gboolean OnProperty(GtkWidget* window, GdkEventProperty* event, gpointer) {
+    if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
+        CentreFrame(window);
+        g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(OnProperty), nullptr);
+    }
+    return FALSE;
+}
+
 // The window stays on screen until teardown; the game's loop decides what a close means.
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
     Queue(TkEvent{TkEventKind::Close, 0});
@@ -136,7 +252,10 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer) {
     switch (key->keyval) {
         case GDK_KEY_Tab:
         case GDK_KEY_ISO_Left_Tab:
-            return (mods & ~GDK_SHIFT_MASK) != 0;
+            // The Windows program's order, not GTK's, which goes by position on the screen.
+            if ((mods & ~GDK_SHIFT_MASK) == 0)
+                MoveFocus(key->keyval == GDK_KEY_Tab && !(mods & GDK_SHIFT_MASK));
+            return TRUE;
         case GDK_KEY_space:
             return mods != 0;
         default:
@@ -147,9 +266,16 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer) {
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer id) {
     Control* c = Find(GPOINTER_TO_INT(id));
     if (!c || !c->surface) return FALSE;
+    // At a window scale above 1 the picture is magnified: nearest filtering keeps its pixels
+    // sharp, and the padded edge keeps the filter from mixing in the transparent outside,
+    // which showed as a grey frame round the area.
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, c->surface, 0, 0);
-    cairo_paint(cr);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, c->rect.width, c->rect.height);
+    cairo_fill(cr);
     return TRUE;
 }
 
@@ -174,10 +300,12 @@ bool Place(int id, Kind kind, GtkWidget* widget, TkRect r) {
     Control c;
     c.kind = kind;
     c.widget = widget;
+    c.rect = r;
     gtk_style_context_add_class(gtk_widget_get_style_context(widget), CONTROL_CLASS);
     gtk_widget_set_size_request(widget, r.width, r.height);
     gtk_fixed_put(GTK_FIXED(s.fixed), widget, r.x, r.y);
     s.controls[id] = c;
+    s.order.push_back(id);
     gtk_widget_show(widget);
     return true;
 }
@@ -197,6 +325,7 @@ void TkShutdown() {
         if (c.css) g_object_unref(c.css);
     }
     s.controls.clear();
+    s.order.clear();
     if (s.window) gtk_widget_destroy(s.window);
     if (s.windowCss) g_object_unref(s.windowCss);
     if (s.stylesheet) {
@@ -242,9 +371,13 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
                                               GTK_STYLE_PROVIDER(s.stylesheet),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    s.fixed = gtk_fixed_new();
+    s.client = TkRect{0, 0, clientWidth, clientHeight};
+    s.fixed = GTK_WIDGET(g_object_new(client_area_get_type(), nullptr));
     gtk_widget_set_size_request(s.fixed, clientWidth, clientHeight);
     gtk_container_add(GTK_CONTAINER(s.window), s.fixed);
+    g_signal_connect(s.window, "realize", G_CALLBACK(OnRealize), nullptr);
+    gtk_widget_add_events(s.window, GDK_PROPERTY_CHANGE_MASK);
+    g_signal_connect(s.window, "property-notify-event", G_CALLBACK(OnProperty), nullptr);
     g_signal_connect(s.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
     g_signal_connect(s.window, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
     // The window itself maps at the first wait, when every control is in place: mapped at
@@ -290,6 +423,9 @@ bool TkCreateDrawingArea(int id, TkRect rect) {
     }
     S().controls[id].surface = surface;
     g_signal_connect(area, "draw", G_CALLBACK(OnDraw), GINT_TO_POINTER(id));
+    // ATK tells no one of an object's first name; an empty one now makes every later name, the
+    // first stage included, reach the screen reader.
+    atk_object_set_name(gtk_widget_get_accessible(area), "");
     return true;
 }
 
@@ -320,7 +456,27 @@ void TkSetText(int id, std::u16string_view text) {
 }
 
 void TkSetEnabled(int id, bool enabled) {
-    if (Control* c = Find(id)) gtk_widget_set_sensitive(c->widget, enabled);
+    Control* c = Find(id);
+    if (!c) return;
+    const bool hadFocus = !enabled && FocusedControl() == id;
+    gtk_widget_set_sensitive(c->widget, enabled);
+    // A disabled control loses the focus, and the next Tab would start again from the first
+    // control; pass it on to the next control that can take it now, as the Windows program does.
+    if (hadFocus) {
+        if (Control* next = Find(NextFocus(id, true))) gtk_widget_grab_focus(next->widget);
+    }
+}
+
+void TkSetAccessibleName(int id, std::u16string_view name) {
+    Control* c = Find(id);
+    if (!c) return;
+    AtkObject* accessible = gtk_widget_get_accessible(c->widget);
+    const std::string text = ToUtf8(name);
+    if (text == (atk_object_get_name(accessible) ? atk_object_get_name(accessible) : "")) return;
+    // Setting the name sends the screen reader the name-change event; the drawing area also
+    // says that what it shows has changed.
+    atk_object_set_name(accessible, text.c_str());
+    if (c->kind == Kind::DrawingArea) g_signal_emit_by_name(accessible, "visible-data-changed");
 }
 
 void TkSetVisible(int id, bool visible) {

@@ -120,6 +120,10 @@ void TkSetText(int id, std::u16string_view text) {
     if (HeadlessControl* c = Find(id)) c->text = std::u16string(text);
 }
 
+void TkSetAccessibleName(int id, std::u16string_view name) {
+    if (HeadlessControl* c = Find(id)) c->accessibleName = std::u16string(name);
+}
+
 void TkSetEnabled(int id, bool enabled) {
     if (HeadlessControl* c = Find(id)) c->enabled = enabled;
 }

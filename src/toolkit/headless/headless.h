@@ -17,6 +17,7 @@ struct HeadlessControl {
     HeadlessKind kind = HeadlessKind::Button;
     TkRect rect{};
     std::u16string text;
+    std::u16string accessibleName;  // what a screen reader calls it; empty: none set
     bool enabled = true;
     bool visible = true;
     bool hasBackground = false;  // false: the toolkit's default background

@@ -15,6 +15,7 @@ void GbOpenWindow(const char16_t* caption, int length, int width, int height);
 void GbCreate(int kind, int id, int x, int y, int width, int height, const char16_t* text,
               int length);
 void GbSetText(int id, const char16_t* text, int length);
+void GbSetAccessibleName(int id, const char16_t* text, int length);
 void GbSetEnabled(int id, int enabled);
 void GbSetVisible(int id, int visible);
 void GbSetBackground(int id, int r, int g, int b);
@@ -119,6 +120,10 @@ bool TkCreateFont(int fontId, std::u16string_view face, int points) {
 void TkSetText(int id, std::u16string_view text) {
     Control* c = Find(id);
     if (c && c->kind != kDrawingArea) GbSetText(id, text.data(), Length(text));
+}
+
+void TkSetAccessibleName(int id, std::u16string_view name) {
+    if (Find(id)) GbSetAccessibleName(id, name.data(), Length(name));
 }
 
 void TkSetEnabled(int id, bool enabled) {

@@ -112,6 +112,17 @@ mergeInto(LibraryManager.library, {
     GB.controls[id].textContent = GB.text(text, length);
   },
 
+  // A name for screen readers; the drawing area is a picture, whose new name is announced.
+  GbSetAccessibleName__deps: ['$GB'],
+  GbSetAccessibleName: function (id, text, length) {
+    var el = GB.controls[id];
+    if (el.tagName === 'CANVAS') {
+      el.setAttribute('role', 'img');
+      el.setAttribute('aria-live', 'polite');
+    }
+    el.setAttribute('aria-label', GB.text(text, length));
+  },
+
   GbSetEnabled__deps: ['$GB'],
   GbSetEnabled: function (id, enabled) {
     var el = GB.controls[id];

@@ -13,7 +13,9 @@
 
 #include "toolkit/pixels.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/accessible_name.h"
 #include "toolkit/win32/resource_ids.h"
+#include "toolkit/win32/system_dlls.h"
 
 namespace {
 
@@ -124,6 +126,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         auto it = s.fieldColors.find(id);
         if (it == s.fieldColors.end()) break;  // the system's default read-only background
         HDC dc = reinterpret_cast<HDC>(wParam);
+        // The game's colours are all light: its text is black on them, whatever the system's
+        // text colour (white in a dark or high-contrast theme).
+        SetTextColor(dc, RGB(0, 0, 0));
         SetBkColor(dc, it->second);
         return reinterpret_cast<LRESULT>(BrushFor(it->second));
     }
@@ -181,16 +186,9 @@ void Release(T*& p) {
 bool TkInit() {
     State& s = S();
     s.instance = GetModuleHandleW(nullptr);
-    // The common controls are loaded here rather than imported: a DLL the .exe imports has the
-    // DLLs it needs in turn (the themes, for version 6) looked for beside the .exe first, before
-    // the program can keep the search to System32. The manifest still gives version 6.
+    // The common controls are looked up here rather than imported (system_dlls.h).
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
-    using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    HMODULE comctl = LoadLibraryW(L"comctl32.dll");
-    auto init = comctl ? reinterpret_cast<InitFunction>(
-                             reinterpret_cast<void (*)()>(GetProcAddress(comctl, "InitCommonControlsEx")))
-                       : nullptr;
-    bool ok = init && init(&icc) != FALSE;
+    bool ok = Dlls().initCommonControlsEx && Dlls().initCommonControlsEx(&icc) != FALSE;
     s.comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     return ok && s.comReady;
 }
@@ -339,6 +337,21 @@ void TkSetEnabled(int id, bool enabled) {
         HWND next = GetNextDlgTabItem(S().window, h, FALSE);
         SetFocus(next && next != h ? next : S().window);
     }
+}
+
+void TkSetAccessibleName(int id, std::u16string_view name) {
+    State& s = S();
+    HWND h = Control(id);
+    if (!h) return;
+    std::wstring wide = Wide(name);
+    if (s.areas.count(id)) {
+        // An owner-drawn static never paints its window text; screen readers read it as the
+        // control's name, and hear the change through the name-change event.
+        SetWindowTextW(h, wide.c_str());
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, h, OBJID_CLIENT, CHILDID_SELF);
+        return;
+    }
+    SetAccessibleName(h, wide);  // a field's window text is its content
 }
 
 void TkSetVisible(int id, bool visible) {

@@ -32,6 +32,14 @@ NEW_GAME, STOP = (1, 1, 300, 30), (301, 1, 90, 30)
 STATUS, MASK, GALLOWS = (1, 93, 390, 20), (162, 160, 228, 40), (1, 114, 159, 128)
 
 
+# The fields by the accessible names the game gives them.
+FIELD_NAMES = {"Message": "status", "Mot à deviner": "mask"}
+
+
+def stage_name(k):
+    return "Potence : %d %s sur 7" % (k, "erreur" if k == 1 else "erreurs")
+
+
 def letter_rect(c):
     i = ord(c) - ord("A")
     return (30 * (i % 13), 31 + 31 * (i // 13), 30, 30)
@@ -133,8 +141,9 @@ def wait_for(probe, what, timeout=20.0):
 class Session:
     """Xvfb, a D-Bus session, the accessibility bus and the program; all ended by close()."""
 
-    def __init__(self, command, workdir, shots, case):
+    def __init__(self, command, workdir, shots, case, env=None, window_manager=False):
         self.procs = []
+        self.window_manager = window_manager
         self.command, self.workdir, self.shots, self.case = command, workdir, shots, case
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "NO_AT_BRIDGE", "GTK_MODULES", "GTK_THEME"):
@@ -144,6 +153,7 @@ class Session:
         asan = self.env.get("ASAN_OPTIONS", "")
         self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "detect_leaks=0"
         self.env["GDK_BACKEND"] = "x11"
+        self.env.update(env or {})
         self.env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="gribanol-xdg-")
         os.chmod(self.env["XDG_RUNTIME_DIR"], 0o700)
 
@@ -170,7 +180,16 @@ class Session:
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                    stderr=subprocess.DEVNULL)
         time.sleep(0.5)
+        if self.window_manager:
+            self.spawn(["xfwm4", "--compositor=off", "--sm-client-disable"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for(lambda: "window id" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
+                     "the window manager runs")
         self.game = self.spawn(self.command, cwd=self.workdir)
+
+    def xprop(self, *args):
+        return subprocess.run(["xprop", *args], env=self.env, capture_output=True, text=True,
+                              timeout=30).stdout
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
@@ -190,11 +209,16 @@ class Session:
         self.xdotool("mousemove", "--window", window, str(x + w // 2), str(y + h // 2),
                      "click", "1")
 
-    def screenshot(self, window, state):
+    def screenshot(self, window, state, frame=False):
+        """Saves the window (with the window manager's frame if asked) and returns a reader of
+        the client area's pixels."""
         path = os.path.join(self.shots, "gtk-%s.png" % state)
         subprocess.run(["import", "-window", window, path], env=self.env, check=True, timeout=30)
         raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
                              check=True, timeout=30).stdout
+        if frame:
+            subprocess.run(["import", "-window", window, "-frame", path], env=self.env,
+                           check=True, timeout=30)
         width = self.geometry(window)["WIDTH"]
         return lambda x, y: tuple(raw[(y * width + x) * 3:(y * width + x) * 3 + 3])
 
@@ -234,8 +258,27 @@ class Access:
 
     def __init__(self, session):
         import pyatspi  # only now: it connects to the accessibility bus of this session
+        from gi.repository import GLib
         self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
         self.pid = session.game.pid
+        # What a screen reader hears: the name changes the program announces.
+        self.names_heard = []
+        pyatspi.Registry.registerEventListener(self.heard,
+                                               "object:property-change:accessible-name")
+
+    def heard(self, event):
+        try:
+            if event.source.getRoleName() == "drawing area":
+                self.names_heard.append(event.source.name)
+        except Exception:  # the source can be gone by now
+            pass
+
+    def announced(self):
+        """The drawing area's names announced so far."""
+        while self.context.pending():
+            self.context.iteration(False)
+        return self.names_heard
 
     def app(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -266,8 +309,7 @@ class Access:
             if role == "push button":
                 found[acc.name] = acc
             elif role == "text":
-                # In creation order; a hidden field has no place to tell it by.
-                found["mask" if "status" in found else "status"] = acc
+                found[FIELD_NAMES.get(acc.name, acc.name)] = acc
             elif role == "drawing area":
                 found["area"] = acc
         return found
@@ -352,6 +394,9 @@ def case_layout(session, acc, closer):
     check("minimum size: 392 by 245" in props and "maximum size: 392 by 245" in props,
           "the window cannot be resized")
     c = acc.controls()
+    check("status" in c and "mask" in c,
+          "the fields are named Message and Mot à deviner (%r)" % sorted(c))
+    check(c["area"].name == "", "the drawing area has no name before a game")
     # The masked word is hidden, so it has no place yet; the game cases check it.
     table = {"Nouvelle partie": NEW_GAME, "Stop": STOP, "status": STATUS, "area": GALLOWS}
     table.update({chr(k): letter_rect(chr(k)) for k in range(65, 91)})
@@ -412,6 +457,10 @@ def case_lose(session, acc, closer):
         screen_shows(session, window, "stage-%d" % k,
                      {TOP_LEFT: STAGES[k]["color"], BOTTOM_RIGHT: corner},
                      "wrong guess %d shows picture %d" % (k, k))
+        wait_for(lambda: acc.controls()["area"].name == stage_name(k),
+                 "the drawing area is named %r" % stage_name(k))
+        wait_for(lambda: stage_name(k) in acc.announced(),
+                 "the screen reader hears %r" % stage_name(k), timeout=5)
         if k < 7:
             expect_mask(acc, "----")
     expect_status(acc, "PERDU ! mot : ABBA", "a lost game")
@@ -423,10 +472,12 @@ def case_lose(session, acc, closer):
     session.click(window, letter_rect("A"))
     time.sleep(0.5)
     check(acc.text("status") == "PERDU ! mot : ABBA", "a letter after the loss changes nothing")
+    check(acc.controls()["area"].name == stage_name(7), "the name stays with picture 7")
     session.click(window, NEW_GAME)
     expect_mask(acc, "----")
     screen_shows(session, window, "again", {field_point(STATUS): WHITE, TOP_LEFT: WHITE},
                  "a new game turns the status line and the area white")
+    check(acc.controls()["area"].name == "", "a new game empties the drawing area's name")
     session.click(window, letter_rect("Q"))
     screen_shows(session, window, "again", {TOP_LEFT: STAGES[1]["color"]},
                  "the next wrong guess shows picture 1 again")
@@ -434,10 +485,13 @@ def case_lose(session, acc, closer):
     expect_status(acc, WELCOME, "Stop")
     screen_shows(session, window, "stopped", {TOP_LEFT: WHITE, MASK_EDGE: WHITE},
                  "Stop clears the area and hides the word")
+    check(acc.controls()["area"].name == "", "Stop empties the drawing area's name")
     close_and_expect_exit(session, window, closer)
 
 
 def case_keyboard(session, acc, closer):
+    """The keys and the focus order of the Windows program: creation order, and a button that
+    the game disables passes the focus on to the next control that can take it."""
     window = start_window(session, acc)
     session.xdotool("windowfocus", "--sync", window)
 
@@ -446,25 +500,179 @@ def case_keyboard(session, acc, closer):
             session.xdotool("key", "--clearmodifiers", n)
         time.sleep(0.5)
 
-    wait_for(lambda: acc.focused() == "Nouvelle partie", "the focus starts on Nouvelle partie")
+    def focus_is(name, what):
+        wait_for(lambda: acc.focused() == name, "%s: the focus is on %s" % (what, name))
+
+    focus_is("Nouvelle partie", "at start")
     key("Return", "KP_Enter", "Escape", "n", "alt+n", "F10")
     check(acc.text("status") == WELCOME and not acc.showing("mask") and
           acc.focused() == "Nouvelle partie",
           "Enter, Escape, letters and mnemonics on Nouvelle partie do nothing")
+    key("shift+Tab")
+    focus_is("Z", "Shift+Tab goes round to the last letter")
+    key("Tab")
+    focus_is("Nouvelle partie", "Tab goes round to the first control")
+    key("Tab")
+    focus_is("status", "Tab skips the disabled Stop")
+    key("shift+Tab")
+    focus_is("Nouvelle partie", "Shift+Tab")
     key("space")
     expect_status(acc, CHOOSE, "Space on Nouvelle partie")
     expect_mask(acc, "----")
-    key("Tab")
-    wait_for(lambda: acc.focused() == "Stop", "Tab moves on to Stop")
-    key("Tab")
-    wait_for(lambda: acc.focused() == "A", "Tab moves on to A")
+    # Stop is enabled only after Nouvelle partie is disabled: the focus goes on to the status line.
+    focus_is("status", "Nouvelle partie disabled")
     key("shift+Tab")
-    wait_for(lambda: acc.focused() == "Stop", "Shift+Tab moves back to Stop")
-    key("Tab", "Return", "KP_Enter", "a", "b")
+    focus_is("Stop", "Shift+Tab")
+    key("Return", "KP_Enter", "a")
+    check(acc.text("mask") == "----" and acc.text("status") == CHOOSE,
+          "Enter and letters on Stop do nothing")
+    key("Tab")
+    focus_is("status", "Tab")
+    key("Tab")
+    focus_is("A", "Tab")
+    key("Return", "KP_Enter", "a", "b")
     check(acc.text("mask") == "----", "Enter and letters on the button A do nothing")
     key("space")
     expect_mask(acc, "A--A")
+    focus_is("B", "A disabled")
+    key("Tab")
+    focus_is("C", "Tab after a letter")
+    key("space")
     session.screenshot(window, "keyboard")
+    focus_is("D", "C disabled")
+    check(acc.text("mask") == "A--A" and acc.text("status") == CHOOSE,
+          "the game goes on after the wrong guess C")
+    close_and_expect_exit(session, window, closer)
+
+
+# --- the same game in the settings players use ---
+
+def contrast_pixels(px, rect, background):
+    """How many pixels inside a field differ clearly from its background: its text's pixels."""
+    x0, y0, w, h = rect
+    return sum(1 for y in range(y0 + 3, y0 + h - 2) for x in range(x0 + 3, x0 + w - 3)
+               if max(abs(a - b) for a, b in zip(px(x, y), background)) > 96)
+
+
+def status_readable(session, window, acc, state, background, what):
+    px = screen_shows(session, window, state, {field_point(STATUS): background} if background
+                      else {}, what)
+    seen = px(*field_point(STATUS))
+    count = contrast_pixels(px, STATUS, seen)
+    check(count >= 30, "%s: the status text stands out from its background %r (%d pixels)"
+          % (what, seen, count))
+
+
+def case_dark_theme(session, acc, closer):
+    """GTK_THEME=Adwaita:dark: the theme's light text stays where the game sets no colour, and
+    turns black on the light colours the game sets."""
+    window = start_window(session, acc)
+    expect_status(acc, WELCOME, "at start")
+    status_readable(session, window, acc, "dark-welcome", None, "the theme's own colours")
+    session.click(window, NEW_GAME)
+    expect_status(acc, CHOOSE, "a new game")
+    status_readable(session, window, acc, "dark-game", WHITE, "white during a game")
+    for letter in "BA":
+        session.click(window, letter_rect(letter))
+    expect_status(acc, "BRAVO ! mot : ABBA", "a won game")
+    status_readable(session, window, acc, "dark-won", GREEN, "green after a win")
+    session.click(window, NEW_GAME)
+    expect_mask(acc, "----")
+    for letter in "CDEFGHI":
+        session.click(window, letter_rect(letter))
+    expect_status(acc, "PERDU ! mot : ABBA", "a lost game")
+    status_readable(session, window, acc, "dark-lost", RED, "red after a loss")
+    close_and_expect_exit(session, window, closer)
+
+
+def case_scale_2(session, acc, closer):
+    """GDK_SCALE=2: every pixel of the layout becomes two by two, the pictures too, with no
+    frame round the drawing area and no blur at its edges."""
+    window = start_window(session, acc)
+    g = session.geometry(window)
+    check((g["WIDTH"], g["HEIGHT"]) == (784, 490), "the window is 784 by 490 pixels (%r)" % g)
+    session.click(window, tuple(2 * v for v in NEW_GAME))
+    expect_mask(acc, "----")
+    x0, y0, w, h = (2 * v for v in GALLOWS)
+    edge = [(x, y0) for x in range(x0, x0 + w)] + [(x, y0 + h - 1) for x in range(x0, x0 + w)]
+    edge += [(x0, y) for y in range(y0, y0 + h)] + [(x0 + w - 1, y) for y in range(y0, y0 + h)]
+    outside = [(x0 - 1, y0 + h // 2), (x0 + w, y0 + h // 2), (x0 + w // 2, y0 + h)]
+    session.click(window, tuple(2 * v for v in letter_rect("C")))
+    px = screen_shows(session, window, "scale-2-stage-1", {(x0, y0): STAGES[1]["color"]},
+                      "picture 1 shows")
+    bad = [p for p in edge if px(*p) != STAGES[1]["color"]]
+    check(not bad, "every pixel on the area's edge is the picture's (%r)" %
+          [(p, px(*p)) for p in bad[:5]])
+    check(all(px(*p) == WHITE for p in outside), "the window round the area is white")
+    session.click(window, tuple(2 * v for v in letter_rect("D")))
+    # Picture 2 is 100 by 50: 200 by 100 device pixels, cut sharply on picture 1.
+    s2, s1 = STAGES[2]["color"], STAGES[1]["color"]
+    screen_shows(session, window, "scale-2-stage-2",
+                 {(x0, y0): s2, (x0 + 199, y0 + 99): s2, (x0 + 200, y0 + 99): s1,
+                  (x0 + 199, y0 + 100): s1},
+                 "picture 2 is drawn at twice its size, its pixels sharp")
+    close_and_expect_exit(session, window, closer)
+
+
+def case_large_text(session, acc, closer):
+    """GDK_DPI_SCALE=1.5: the text grows, the controls keep their rectangles."""
+    window = start_window(session, acc)
+    session.click(window, NEW_GAME)
+    expect_mask(acc, "----")
+    c = acc.controls()
+    table = {"Nouvelle partie": NEW_GAME, "Stop": STOP, "status": STATUS, "area": GALLOWS,
+             "mask": MASK}
+    table.update({chr(k): letter_rect(chr(k)) for k in range(65, 91)})
+    for name, rect in table.items():
+        check(acc.rect(c[name]) == rect, "%s stands at %r (%r)" % (name, rect, acc.rect(c[name])))
+    session.click(window, letter_rect("C"))
+    screen_shows(session, window, "large-text", {TOP_LEFT: STAGES[1]["color"],
+                                                 inside(STATUS, 5, -2): WHITE},
+                 "the status line's lower edge is not covered by the drawing area")
+    close_and_expect_exit(session, window, closer)
+
+
+def case_window_manager(session, acc, closer):
+    """Under a real window manager (xfwm4, which honours the Motif hints): the frame offers what the Windows program's does,
+    the size holds, and the frame is centred on the screen."""
+    window = start_window(session, acc)
+    actions = wait_for(lambda: session.xprop("-id", window, "_NET_WM_ALLOWED_ACTIONS")
+                       .split("=", 1)[-1] if "_NET_WM_ACTION" in session.xprop(
+                           "-id", window, "_NET_WM_ALLOWED_ACTIONS") else None,
+                       "the window manager lists the window's actions")
+    check("_NET_WM_ACTION_CLOSE" in actions and "_NET_WM_ACTION_MOVE" in actions,
+          "it can be moved and closed (%s)" % actions.strip())
+    for action in ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"):
+        check("_NET_WM_ACTION_" + action not in actions, "no %s" % action.lower())
+    extents = wait_for(lambda: session.xprop("-id", window, "_NET_FRAME_EXTENTS")
+                       .split("=", 1)[-1] if "=" in session.xprop(
+                           "-id", window, "_NET_FRAME_EXTENTS") else None,
+                       "the frame's extents are known")
+    left, right, top, bottom = (int(v) for v in extents.split(","))
+    check(top > 0, "the window has a caption (frame %s)" % extents.strip())
+
+    def outer():
+        info = subprocess.run(["xwininfo", "-id", window], env=session.env, capture_output=True,
+                              text=True, timeout=30).stdout
+        v = {k.strip(): int(val) for k, val in (l.split(":", 1) for l in info.splitlines()
+                                                if ":" in l and l.strip().split(":")[1].strip()
+                                                .lstrip("-").isdigit())}
+        return (v["Absolute upper-left X"] - left, v["Absolute upper-left Y"] - top,
+                v["Width"] + left + right, v["Height"] + top + bottom, v["Width"], v["Height"])
+
+    def centred():
+        x, y, w, h, cw, ch = outer()
+        return abs(2 * x + w - SCREEN[0]) <= 1 and abs(2 * y + h - SCREEN[1]) <= 1 and outer()
+
+    # The program moves the window once the window manager has told it the frame's size.
+    x, y, w, h, cw, ch = wait_for(centred, "the frame is centred on the screen", timeout=10)
+    check((cw, ch) == (392, 245), "the client area is 392 by 245 (%d by %d)" % (cw, ch))
+    session.xdotool("windowsize", window, "600", "400")
+    time.sleep(1)
+    check(outer()[4:] == (392, 245), "the size holds after a resize request (%r)" % (outer(),))
+    session.click(window, NEW_GAME)
+    expect_mask(acc, "----")
+    session.screenshot(window, "window-manager", frame=True)
     close_and_expect_exit(session, window, closer)
 
 
@@ -552,6 +760,7 @@ def desktop_entry(path):
     return command, keys["Path"]
 
 
+# Each case: the words, the files left out, the run, and the settings of its session.
 CASES = {
     "layout": (["ABBA"], (), case_layout),
     "win": (["ABBA"], (), case_win),
@@ -561,6 +770,10 @@ CASES = {
     "no_dictionary": ([], ["dico.txt"] + ["%02d.png" % k for k in range(1, 8)],
                       error_box_case(NO_DICTIONARY, "no-dictionary")),
     "no_picture": (["ABBA"], ["04.png"], error_box_case(NO_PICTURES, "no-picture")),
+    "dark_theme": (["ABBA"], (), case_dark_theme, {"GTK_THEME": "Adwaita:dark"}),
+    "scale_2": (["ABBA"], (), case_scale_2, {"GDK_SCALE": "2"}),
+    "large_text": (["ABBA"], (), case_large_text, {"GDK_DPI_SCALE": "1.5"}),
+    "window_manager": (["ABBA"], (), case_window_manager, {}, True),
     # The files of the working directory named by the desktop entry, as installed.
     "installed": (None, (), case_installed),
 }
@@ -575,7 +788,7 @@ def main():
     parser.add_argument("--closer", required=True)
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
-    words, missing, run = CASES[args.case]
+    words, missing, run, env, window_manager = (CASES[args.case] + ({}, False))[:5]
     if (words is None) != (args.desktop_entry is not None):
         parser.error("the case %s %s --desktop-entry" % (args.case, "needs" if words is None
                                                           else "does not take"))
@@ -588,7 +801,7 @@ def main():
         command = [os.path.abspath(args.program)]
         workdir = fixture = tempfile.mkdtemp(prefix="gribanol-e2e-")
         make_fixture(workdir, words, missing)
-    session = Session(command, workdir, args.shots, args.case)
+    session = Session(command, workdir, args.shots, args.case, env, window_manager)
     try:
         session.start()
         run(session, Access(session), os.path.abspath(args.closer))

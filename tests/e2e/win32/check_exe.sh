@@ -31,9 +31,11 @@ check "imports something" test -s "$tmp/dlls"
 wrestool -x --raw --type=24 --name=1 "$exe" >"$tmp/manifest" 2>/dev/null
 check "manifest asks for Common Controls 6.0.0.0" \
   grep -Eq 'name="Microsoft\.Windows\.Common-Controls"[[:space:]]+version="6\.0\.0\.0"' "$tmp/manifest"
+check "manifest asks for GDI scaling" \
+  grep -Eq '<gdiScaling[^>]*>true</gdiScaling>' "$tmp/manifest"
 
 check "manifest says the program handles long paths" \
-  grep -Eq '<ws2:longPathAware>true</ws2:longPathAware>' "$tmp/manifest"
+  grep -Eq '<longPathAware[^>]*>true</longPathAware>' "$tmp/manifest"
 
 wrestool -x --type=group_icon "$exe" -o "$tmp/icon.ico" 2>/dev/null
 icotool -l "$tmp/icon.ico" 2>/dev/null | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2@\3/' \

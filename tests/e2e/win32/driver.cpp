@@ -63,6 +63,32 @@ bool AreaIs(const Game& g, Rgb c) {
 // The background of field 4, read beside its centred text.
 Rgb StatusBackground(const Game& g) { return PixelAt(g.window, 8, 103); }
 
+// The drawing area's accessible name, its window text, for stage k (0: none).
+std::wstring StageName(int k) {
+    if (k == 0) return L"";
+    return L"Potence : " + std::to_wstring(k) + (k == 1 ? L" erreur" : L" erreurs") + L" sur 7";
+}
+bool AreaNamed(const Game& g, int k) { return TextOf(g.Control(kGallows)) == StageName(k); }
+
+// The windows whose name-change events reached us, as they reach a screen reader.
+std::vector<HWND> gNameChanges;
+void CALLBACK OnNameChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG, LONG, DWORD, DWORD) {
+    gNameChanges.push_back(hwnd);
+}
+size_t NameChangesOf(HWND h) { return static_cast<size_t>(std::count(gNameChanges.begin(), gNameChanges.end(), h)); }
+
+// How many pixels of the status line's inside stand out clearly from its background: its text.
+int StatusTextPixels(const Game& g) {
+    Rgb background = StatusBackground(g);
+    int count = 0;
+    for (const Rgb& c : PixelsIn(g.window, RECT{4, 96, 388, 111})) {
+        int d = std::max({std::abs(c.r - background.r), std::abs(c.g - background.g),
+                          std::abs(c.b - background.b)});
+        if (d > 96) ++count;
+    }
+    return count;
+}
+
 bool Enabled(const Game& g, int id) { return IsWindowEnabled(g.Control(id)) != FALSE; }
 bool Visible(const Game& g, int id) { return IsWindowVisible(g.Control(id)) != FALSE; }
 
@@ -236,9 +262,14 @@ void Won() {
 
 // Seven wrong guesses, checking each stage picture on screen, then a new game.
 void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                         OnNameChange, g.process.dwProcessId, 0,
+                                         WINEVENT_OUTOFCONTEXT);
+    CHECK(hook != nullptr);
     StartNewGame(g);
     const wchar_t wrong[] = L"CDEFGHI";
     for (int k = 1; k <= 7; ++k) {
+        const size_t heard = NameChangesOf(g.Control(kGallows));
         if (k < 7)
             Guess(g, wrong[k - 1]);
         else
@@ -255,6 +286,11 @@ void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
                   "stage " + std::to_string(k) + " shows " + Describe(stage[k]) + " (got " +
                       Describe(AreaPixel(g, 79, 63)) + ")");
         }
+        Check(WaitFor([&] { return AreaNamed(g, k); }), __LINE__,
+              "the drawing area is named \"" + Narrow(StageName(k)) + "\" (got \"" +
+                  Narrow(TextOf(g.Control(kGallows))) + "\")");
+        Check(WaitFor([&] { return NameChangesOf(g.Control(kGallows)) > heard; }, 5000), __LINE__,
+              "the name change of stage " + std::to_string(k) + " is announced");
         if (k == 3 && shots) Shot(g.window, L"in-progress");
     }
     CHECK(WaitFor([&] { return Enabled(g, kNew); }));
@@ -270,8 +306,11 @@ void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
     // A new game after a loss: white again, and the next wrong guess shows picture 1.
     StartNewGame(g);
     CHECK(WaitFor([&] { return AreaIs(g, kWhite) && StatusBackground(g) == kWhite; }));
+    CHECK(AreaNamed(g, 0));
     Guess(g, 'Q');
     CHECK(WaitFor([&] { return AreaIs(g, stage[1]); }));
+    CHECK(AreaNamed(g, 1));
+    if (hook) UnhookWinEvent(hook);
 }
 
 void Lost() {
@@ -302,8 +341,10 @@ void Stop() {
     StartNewGame(g);
     for (wchar_t c : std::wstring(L"XYC")) Guess(g, c);
     CHECK(WaitFor([&] { return AreaIs(g, kStage[3]); }));
+    CHECK(AreaNamed(g, 3));
     ClickAt(g.Control(kStop));
     CHECK(WaitFor([&] { return Enabled(g, kNew); }));
+    CHECK(AreaNamed(g, 0));
     CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(kWelcome));
     CHECK(WaitFor([&] { return AreaIs(g, kWhite); }));
     CHECK_EQ_RGB(StatusBackground(g), kWhite);
@@ -521,6 +562,58 @@ void Keys() {
     CHECK(WaitFor([&] { return TextOf(g.Control(kMask)) == L"A--A"; }));
     CHECK(!Enabled(g, 'A'));
     CHECK(focusIs('B'));
+    PressKey(VK_TAB);
+    CHECK(focusIs('C'));
+    CloseAndCheckExit(g);
+}
+
+// The system's text colour for the time of a scenario, as a dark or high-contrast theme sets it
+// (HKCU\Control Panel\Colors\WindowText). A running Wine desktop reads that value only when
+// it starts, so the colour is changed as the display settings change it, for every program.
+struct SystemTextColour {
+    explicit SystemTextColour(COLORREF colour) : old(GetSysColor(COLOR_WINDOWTEXT)) {
+        INT element = COLOR_WINDOWTEXT;
+        set = SetSysColors(1, &element, &colour) != FALSE;
+    }
+    ~SystemTextColour() {
+        INT element = COLOR_WINDOWTEXT;
+        if (set) SetSysColors(1, &element, &old);
+    }
+    SystemTextColour(const SystemTextColour&) = delete;
+    SystemTextColour& operator=(const SystemTextColour&) = delete;
+    COLORREF old;
+    bool set = false;
+};
+
+// With white as the system's text colour, the status line's text stays readable on the white,
+// green and red the game gives it; where the game sets no colour, the system's own stay.
+void WhiteSystemText() {
+    SystemTextColour white(RGB(255, 255, 255));
+    CHECK(white.set);
+    Session session(L"white-text");
+    if (!session.ready) return;
+    Game& g = session.g;
+    // The welcome text has the system's colours, white on a light face: it hardly shows, which
+    // tells that the setting reached the game.
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    CHECK(WaitFor([&] { return StatusBackground(g) == Rgb{GetRValue(face), GetGValue(face), GetBValue(face)}; }));
+    Sleep(500);  // the text is painted with the background
+    Check(StatusTextPixels(g) < 10, __LINE__, "the system's white text colour is in use");
+    Shot(g.window, L"welcome");
+    StartNewGame(g);
+    CHECK(WaitFor([&] { return StatusBackground(g) == kWhite && StatusTextPixels(g) > 30; }));
+    Shot(g.window, L"white");
+    Guess(g, 'B');
+    ClickAt(g.Control('A'));
+    CHECK(WaitFor([&] { return StatusBackground(g) == kGreen; }));
+    CHECK(WaitFor([&] { return StatusTextPixels(g) > 30; }));
+    Shot(g.window, L"green");
+    StartNewGame(g);
+    for (wchar_t c : std::wstring(L"CDEFGH")) Guess(g, c);
+    ClickAt(g.Control('I'));
+    CHECK(WaitFor([&] { return StatusBackground(g) == kRed; }));
+    CHECK(WaitFor([&] { return StatusTextPixels(g) > 30; }));
+    Shot(g.window, L"red");
     CloseAndCheckExit(g);
 }
 
@@ -706,6 +799,7 @@ int wmain(int argc, wchar_t** argv) {
         {L"other-directory", OtherDirectory},
         {L"keys", Keys},
         {L"bm-click", AccessibilityClick},
+        {L"white-text", WhiteSystemText},
         {L"planted-dlls", PlantedDlls},
         {L"long-directory", LongDirectory},
         {L"installed", Installed},

@@ -33,6 +33,9 @@ bool Check(bool ok, int line, const std::string& what) {
 bool WaitFor(const std::function<bool()>& condition, int ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
+        // Out-of-context event hooks are called from this thread's message queue.
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         if (condition()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -356,11 +359,8 @@ Rgb PixelAt(HWND window, int x, int y) {
     return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
 }
 
-bool SaveScreenshot(HWND window, const std::wstring& path) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return false;
+// Copies `w` by `h` pixels at (x, y) of `source` into 32-bit rows.
+static std::vector<uint8_t> Grab(HDC source, int x, int y, int w, int h) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = w;
@@ -368,19 +368,40 @@ bool SaveScreenshot(HWND window, const std::wstring& path) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    HDC memory = CreateCompatibleDC(source);
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    BitBlt(memory, 0, 0, w, h, source, x, y, SRCCOPY);
     GdiFlush();
-    std::vector<uint8_t> rgb;
-    const uint8_t* p = static_cast<const uint8_t*>(bits);
-    for (int i = 0; i < w * h; ++i, p += 4) rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+    std::vector<uint8_t> out(static_cast<const uint8_t*>(bits),
+                             static_cast<const uint8_t*>(bits) + static_cast<size_t>(w) * h * 4);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
+    return out;
+}
+
+std::vector<Rgb> PixelsIn(HWND window, RECT r) {
+    POINT origin{r.left, r.top};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    std::vector<uint8_t> bgra = Grab(screen, origin.x, origin.y, r.right - r.left, r.bottom - r.top);
     ReleaseDC(nullptr, screen);
+    std::vector<Rgb> out;
+    for (size_t i = 0; i + 3 < bgra.size(); i += 4) out.push_back(Rgb{bgra[i + 2], bgra[i + 1], bgra[i]});
+    return out;
+}
+
+bool SaveScreenshot(HWND window, const std::wstring& path) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return false;
+    HDC screen = GetDC(nullptr);
+    std::vector<uint8_t> bgra = Grab(screen, r.left, r.top, w, h);
+    ReleaseDC(nullptr, screen);
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i + 3 < bgra.size(); i += 4) rgb.insert(rgb.end(), {bgra[i + 2], bgra[i + 1], bgra[i]});
     WriteBytes(path, EncodeRgbPng(w, h, rgb));
     return true;
 }

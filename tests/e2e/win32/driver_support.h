@@ -80,5 +80,7 @@ void PressKey(WORD vk, bool shift = false);
 
 // One pixel of the top-level window's client area, read through its device context.
 Rgb PixelAt(HWND window, int x, int y);
+// The pixels of rectangle `r` of the top-level window's client area, row by row.
+std::vector<Rgb> PixelsIn(HWND window, RECT r);
 // The whole window, frame and caption included, as a PNG file.
 bool SaveScreenshot(HWND window, const std::wstring& path);

@@ -2,6 +2,7 @@
 // the masked-word field's font, Windows' picture decoder and the Windows file functions.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <oleacc.h>
 #include <psapi.h>
 #include <wincodec.h>
 
@@ -57,6 +58,40 @@ TEST_F(Win32Toolkit, MaskedWordFieldUsesArial24PointsOfTheDisplay) {
     LOGFONTW status = FontOf(GetDlgItem(window, CTRL_STATUS));
     EXPECT_NE(std::wstring(status.lfFaceName) + std::to_wstring(status.lfHeight),
               std::wstring(mask.lfFaceName) + std::to_wstring(mask.lfHeight));
+}
+
+// What a screen reader asks the control for its name.
+std::wstring AccessibleName(HWND h) {
+    // IID_IAccessible, spelt out: liboleacc and libuuid both define it.
+    static const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    IAccessible* acc = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                          reinterpret_cast<void**>(&acc))))
+        return L"<no accessible object>";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    HRESULT hr = acc->get_accName(self, &name);
+    std::wstring out = SUCCEEDED(hr) && name ? std::wstring(name, SysStringLen(name)) : L"<none>";
+    SysFreeString(name);
+    acc->Release();
+    return out;
+}
+
+TEST_F(Win32Toolkit, FieldsAndDrawingAreaHaveAccessibleNames) {
+    ASSERT_TRUE(CreateMainWindow());
+    HWND window = FindWindowW(L"GribanolMainWindow", nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(AccessibleName(GetDlgItem(window, CTRL_STATUS)), L"Message");
+    EXPECT_EQ(AccessibleName(GetDlgItem(window, CTRL_MASK)), L"Mot \u00e0 deviner");
+    TkSetAccessibleName(CTRL_GALLOWS, u"Potence : 2 erreurs sur 7");
+    EXPECT_EQ(AccessibleName(GetDlgItem(window, CTRL_GALLOWS)), L"Potence : 2 erreurs sur 7");
+    // The field's content stays its own.
+    wchar_t text[64] = {};
+    GetWindowTextW(GetDlgItem(window, CTRL_STATUS), text, 64);
+    EXPECT_STREQ(text, L"Bienvenue sur le Gribanol X) !");
 }
 
 struct DecodeCase {

@@ -1,0 +1,137 @@
+// accessible_name.cpp: gives a control an accessible name other than its window text.
+//
+// A field's window text is its content, and the system's accessible object of an EDIT takes
+// its name from a label beside it, which our fields do not have. So the field answers the
+// screen reader's WM_GETOBJECT itself, with the system's own object wrapped so that only its
+// name differs. (Windows' annotation service would do the same, but Wine does not implement
+// it, and the tests run there.)
+#include "toolkit/win32/accessible_name.h"
+
+#include <map>
+
+#include "toolkit/win32/system_dlls.h"
+
+namespace {
+
+// IID_IAccessible, spelt out: liboleacc and libuuid both define the symbol.
+const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+constexpr UINT_PTR kSubclassId = 0x6752;  // any number of our own
+
+std::map<HWND, std::wstring>& Names() {
+    static std::map<HWND, std::wstring> names;
+    return names;
+}
+
+bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+// The system's accessible object of the control, with another name for the control itself.
+class NamedAccessible : public IAccessible {
+public:
+    NamedAccessible(IAccessible* inner, std::wstring name) : inner_(inner), name_(std::move(name)) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+            IsEqualIID(iid, kIAccessible)) {
+            *out = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG left = --refs_;
+        if (left == 0) {
+            inner_->Release();
+            delete this;
+        }
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (!IsSelf(child)) return inner_->get_accName(child, name);
+        if (!name) return E_POINTER;
+        *name = SysAllocString(name_.c_str());
+        return *name ? S_OK : E_OUTOFMEMORY;
+    }
+
+    // Everything else is the system's.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { return inner_->GetTypeInfoCount(n); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
+        return inner_->GetIDsOfNames(r, n, c, l, d);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID d, REFIID r, LCID l, WORD f, DISPPARAMS* p, VARIANT* v,
+                                     EXCEPINFO* e, UINT* a) override {
+        return inner_->Invoke(d, r, l, f, p, v, e, a);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** p) override { return inner_->get_accParent(p); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* n) override { return inner_->get_accChildCount(n); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT c, IDispatch** d) override { return inner_->get_accChild(c, d); }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT c, BSTR* v) override { return inner_->get_accValue(c, v); }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT c, BSTR* d) override { return inner_->get_accDescription(c, d); }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT c, VARIANT* r) override { return inner_->get_accRole(c, r); }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT c, VARIANT* s) override { return inner_->get_accState(c, s); }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT c, BSTR* h) override { return inner_->get_accHelp(c, h); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* f, VARIANT c, LONG* t) override {
+        return inner_->get_accHelpTopic(f, c, t);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT c, BSTR* k) override {
+        return inner_->get_accKeyboardShortcut(c, k);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* c) override { return inner_->get_accFocus(c); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* c) override { return inner_->get_accSelection(c); }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT c, BSTR* a) override {
+        return inner_->get_accDefaultAction(c, a);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG f, VARIANT c) override { return inner_->accSelect(f, c); }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* x, LONG* y, LONG* w, LONG* h, VARIANT c) override {
+        return inner_->accLocation(x, y, w, h, c);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG n, VARIANT s, VARIANT* e) override { return inner_->accNavigate(n, s, e); }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* c) override { return inner_->accHitTest(x, y, c); }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT c) override { return inner_->accDoDefaultAction(c); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT c, BSTR n) override { return inner_->put_accName(c, n); }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT c, BSTR v) override { return inner_->put_accValue(c, v); }
+
+private:
+    virtual ~NamedAccessible() = default;
+    IAccessible* inner_;
+    std::wstring name_;
+    ULONG refs_ = 1;
+};
+
+LRESULT CALLBACK NamedProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
+        auto it = Names().find(h);
+        IAccessible* inner = nullptr;
+        if (it != Names().end() &&
+            Dlls().createStdAccessibleObject && Dlls().lresultFromObject &&
+            SUCCEEDED(Dlls().createStdAccessibleObject(h, OBJID_CLIENT, kIAccessible,
+                                                       reinterpret_cast<void**>(&inner)))) {
+            auto* named = new NamedAccessible(inner, it->second);
+            LRESULT result = Dlls().lresultFromObject(kIAccessible, wParam, named);
+            named->Release();  // LresultFromObject holds its own reference
+            return result;
+        }
+    }
+    if (message == WM_NCDESTROY) {
+        Names().erase(h);
+        Dlls().removeWindowSubclass(h, NamedProc, kSubclassId);
+    }
+    return Dlls().defSubclassProc(h, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool SetAccessibleName(HWND h, const std::wstring& name) {
+    // The subclass procedure runs only once these three are known.
+    if (!Dlls().setWindowSubclass || !Dlls().defSubclassProc || !Dlls().removeWindowSubclass ||
+        !Dlls().setWindowSubclass(h, NamedProc, kSubclassId, 0))
+        return false;
+    Names()[h] = name;
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, h, OBJID_CLIENT, CHILDID_SELF);
+    return true;
+}
