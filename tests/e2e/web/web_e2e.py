@@ -371,9 +371,8 @@ def case_keyboard(page, b, url):
           "focused New game do nothing")
     b.key(" ")
     expect_text(page, 4, CHOOSE, "Space presses the focused New game")
-    check(page.focused() is None or not page.enabled(page.focused()) or page.focused() != 2,
-          "the focus left the disabled New game")
-    # Focus B with Shift+Tab from wherever the focus went, then press it with Space.
+    b.key("Tab")
+    check(page.focused() == 3, "with New game disabled under the focus, Tab goes on to Stop")
     page.js("%s.focus()" % page.control(ord("B")))
     b.key("Enter")
     time.sleep(0.3)
@@ -390,7 +389,7 @@ def case_keyboard(page, b, url):
 def case_no_dictionary(page, b, url):
     b.navigate(url)
     expect_box(page, NO_DICTIONARY)
-    page.b.screenshot(os.path.join(page.shots, "web-no-dictionary.png"))
+    page.b.screenshot(os.path.join(page.shots, "web-%s.png" % page.case))
     # Nothing outside the box takes a click or the focus while it is up.
     b.click(5, 5)
     b.key("Tab")
@@ -403,7 +402,7 @@ def case_no_dictionary(page, b, url):
 def case_no_picture(page, b, url):
     b.navigate(url)
     expect_box(page, NO_PICTURES)
-    page.b.screenshot(os.path.join(page.shots, "web-no-picture.png"))
+    page.b.screenshot(os.path.join(page.shots, "web-%s.png" % page.case))
     b.click(*b.evaluate("(function(){var r=document.querySelector('dialog button')"
                         ".getBoundingClientRect();return [r.x+r.width/2,r.y+r.height/2];})()"))
     expect_nothing(page, "after OK")
@@ -438,8 +437,8 @@ def case_package(page, b, url):
     page.click(NEW_GAME)
     expect_text(page, 4, CHOOSE, "a new game with the packaged dictionary")
     mask = page.text(5)
-    check(mask and set(mask) <= {"-"} | set(map(chr, range(32, 127))) and mask.count("-") > 0,
-          "the masked word of a packaged word shows (%r)" % mask)
+    check(mask and set(mask) == {"-"}, "a word of the packaged dictionary shows as a row of - (%r)"
+          % mask)
     page.click(STOP)
     expect_text(page, 4, WELCOME, "Stop")
 
@@ -454,6 +453,8 @@ CASES = {
     # With the pictures missing too, only the dictionary box shows.
     "no_dictionary": (case_no_dictionary, ("dico.txt", "02.png", "05.png")),
     "no_picture": (case_no_picture, ("04.png",)),
+    # 06.png is there, but the connection breaks when it is asked for.
+    "network_error": (case_no_picture, ()),
     "package": (case_package, ()),
     "long_word": (case_long_word, ()),
 }
@@ -485,9 +486,11 @@ def main():
         else:
             make_site(site, args.page, [LONG_WORD if args.case == "long_word" else "ABBA"],
                       missing)
-        server = browser.Server(site)
+        server = browser.Server(site, broken=("06.png",) if args.case == "network_error" else ())
         chromium = browser.Chromium(args.chromium)
-        run(Page(chromium, args.shots), chromium, server.url + "index.html")
+        page = Page(chromium, args.shots)
+        page.case = args.case.replace("_", "-")
+        run(page, chromium, server.url + "index.html")
     except Failure as e:
         print("FAILED:", e)
         return 1
