@@ -5,7 +5,7 @@
 # Usage:
 #   cmake -S . -B build-win64 \
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-#         -DGRIBANOL_MINGW_PREFIX=<prefix where tools/build-mingw-libpng.sh installed libpng>
+#         -DGRIBANOL_MINGW_PREFIX=<prefix where tools/build-libpng.sh installed libpng>
 #
 # Compilers: the unsuffixed x86_64-w64-mingw32-gcc / -g++ names, which Debian
 # manages with update-alternatives ("win32" thread model by default, "posix"

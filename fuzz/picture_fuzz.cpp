@@ -1,11 +1,20 @@
 // picture_fuzz.cpp: any bytes as a stage picture: no crash, and a picture that loads has the
-// size its header declares, cut to the drawing area, in one buffer of exactly that size.
+// size its header declares, cut to the drawing area, in one buffer of exactly that size. A
+// custom mutator keeps chunk lengths and CRCs right and re-compresses mutated rows, so that
+// most inputs get past libpng's checks into its decoder.
+#include <zlib.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <random>
+#include <vector>
+
+#include "support/png_craft.h"
 #include "resources/stage_images.h"
 
 namespace {
@@ -34,10 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int cornerWidth = 7, cornerHeight = 5;
     TkBitmap corner;
     bool cornerLoaded = DecodePng(data, size, corner, cornerWidth, cornerHeight);
-    if (!loaded) {
-        if (cornerLoaded) Broken("a picture decodes only when cut small");
-        return 0;
-    }
+    // Decoding stops once the kept rows are in, so a picture damaged further down may load when
+    // cut small and not whole; the other way round is a fault.
+    if (!loaded) return 0;
     // The headless toolkit decodes nothing itself: only a PNG can have loaded.
     static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 || std::memcmp(data, PNG_SIGNATURE, 8) != 0) Broken("something other than a PNG loaded");
@@ -65,4 +73,128 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 3; i < shown.pixels.size(); i += 4)
             if (shown.pixels[i] != 255) Broken("an opaque picture with transparent pixels");
     return 0;
+}
+
+// --- the custom mutator ---
+// libFuzzer's own mutations break a chunk's CRC or the zlib stream almost every time, so libpng
+// refuses the file before its decoder runs. This one takes the file apart into chunks, changes
+// one piece (a chunk's data, the order of chunks, or the rows behind the image data, which it
+// inflates, mutates and deflates again), and writes the file back with every length and CRC
+// right. Now and then it leaves a plain mutation as it is, so that broken files are tried too.
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+namespace {
+
+struct PngChunk {
+    std::array<uint8_t, 4> type;
+    craft::Bytes data;
+};
+
+// Splits a PNG into its chunks; false when it is not one (no signature, a chunk cut short).
+bool SplitChunks(const uint8_t* data, size_t size, std::vector<PngChunk>& chunks) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
+    for (size_t at = 8; at < size;) {
+        if (size - at < 12) return false;
+        uint64_t length = Be32(data + at);
+        if (length > size - at - 12) return false;
+        PngChunk c;
+        std::memcpy(c.type.data(), data + at + 4, 4);
+        c.data.assign(data + at + 8, data + at + 8 + length);
+        chunks.push_back(std::move(c));
+        at += 12 + static_cast<size_t>(length);
+    }
+    return true;
+}
+
+craft::Bytes JoinChunks(const std::vector<PngChunk>& chunks) {
+    craft::Bytes out = craft::Signature();
+    for (const PngChunk& c : chunks) {
+        char type[5] = {static_cast<char>(c.type[0]), static_cast<char>(c.type[1]),
+                        static_cast<char>(c.type[2]), static_cast<char>(c.type[3]), 0};
+        craft::Bytes k = craft::Chunk(type, c.data);
+        out.insert(out.end(), k.begin(), k.end());
+    }
+    return out;
+}
+
+bool IsIdat(const PngChunk& c) { return std::memcmp(c.type.data(), "IDAT", 4) == 0; }
+
+// Inflates at most `limit` bytes of a zlib stream; what is there up to an error counts.
+craft::Bytes InflateSome(const craft::Bytes& z, size_t limit) {
+    craft::Bytes out(limit);
+    z_stream s{};
+    if (inflateInit(&s) != Z_OK) return {};
+    s.next_in = const_cast<Bytef*>(z.data());
+    s.avail_in = static_cast<uInt>(z.size());
+    s.next_out = out.data();
+    s.avail_out = static_cast<uInt>(out.size());
+    inflate(&s, Z_FINISH);
+    out.resize(out.size() - s.avail_out);
+    inflateEnd(&s);
+    return out;
+}
+
+// Mutates `bytes` in place with libFuzzer's own mutator, within `maxSize`.
+void MutateBytes(craft::Bytes& bytes, size_t maxSize) {
+    size_t size = bytes.size();
+    bytes.resize(std::max<size_t>(maxSize, 1));
+    if (size == 0) bytes[size++] = 0;
+    bytes.resize(LLVMFuzzerMutate(bytes.data(), size, bytes.size()));
+}
+
+}  // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+    std::minstd_rand rng(seed);
+    std::vector<PngChunk> chunks;
+    if (rng() % 16 == 0 || !SplitChunks(data, size, chunks) || chunks.empty())
+        return LLVMFuzzerMutate(data, size, maxSize);
+    const size_t room = maxSize > size ? maxSize - size : 0;
+    std::vector<size_t> idat;
+    for (size_t i = 0; i < chunks.size(); ++i)
+        if (IsIdat(chunks[i])) idat.push_back(i);
+    switch (rng() % 4) {
+        case 0:
+        case 1: {  // the rows: inflate all image data, mutate it, deflate it into one or two chunks
+            if (idat.empty()) break;
+            craft::Bytes z;
+            for (size_t i : idat) z.insert(z.end(), chunks[i].data.begin(), chunks[i].data.end());
+            craft::Bytes raw = InflateSome(z, 1 << 20);
+            MutateBytes(raw, raw.size() + 64 + room);
+            craft::Bytes fresh = craft::Deflate(raw, static_cast<int>(rng() % 10));
+            for (size_t k = idat.size(); k-- > 1;) chunks.erase(chunks.begin() + static_cast<ptrdiff_t>(idat[k]));
+            if (fresh.size() > 2 && rng() % 2) {
+                size_t cut = rng() % fresh.size();
+                PngChunk second{chunks[idat[0]].type, craft::Bytes(fresh.begin() + static_cast<ptrdiff_t>(cut), fresh.end())};
+                fresh.resize(cut);
+                chunks.insert(chunks.begin() + static_cast<ptrdiff_t>(idat[0]) + 1, std::move(second));
+            }
+            chunks[idat[0]].data = std::move(fresh);
+            break;
+        }
+        case 2: {  // one chunk's data, or its type now and then
+            PngChunk& c = chunks[rng() % chunks.size()];
+            if (rng() % 8 == 0) {
+                c.type[rng() % 4] ^= static_cast<uint8_t>(1u << (rng() % 8));
+            } else {
+                MutateBytes(c.data, c.data.size() + room);
+            }
+            break;
+        }
+        default: {  // the chunks' order: drop one, repeat one, or swap two
+            size_t a = rng() % chunks.size(), b = rng() % chunks.size();
+            switch (rng() % 3) {
+                case 0: if (chunks.size() > 1) chunks.erase(chunks.begin() + static_cast<ptrdiff_t>(a)); break;
+                case 1: chunks.insert(chunks.begin() + static_cast<ptrdiff_t>(b), chunks[a]); break;
+                default: std::swap(chunks[a], chunks[b]); break;
+            }
+            break;
+        }
+    }
+    craft::Bytes out = JoinChunks(chunks);
+    if (out.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
+    std::memcpy(data, out.data(), out.size());
+    return out.size();
 }

@@ -12,7 +12,8 @@ exe="$root/build/windows-play/src/toolkit/win32/gribanol.exe"
 [ -n "${DISPLAY:-}" ] || { echo "play-windows: no display (DISPLAY is not set)" >&2; exit 1; }
 bash "$root/tools/install-deps.sh" core windows
 
-bash "$root/tools/build-mingw-libpng.sh" "$deps" "$root/build/mingw-deps-src" >/dev/null
+bash "$root/tools/build-libpng.sh" --toolchain "$root/cmake/mingw-w64-x86_64.cmake" \
+  --zlib-prefix /usr/x86_64-w64-mingw32 --work "$root/build/mingw-deps-src" "$deps" >/dev/null
 # The preset "windows-play" is the CI's "windows" build without its tests (build/windows-play).
 cd "$root"
 cmake --preset windows-play >/dev/null

@@ -16,6 +16,17 @@ struct StageImages {
     TkBitmap image[STAGE_COUNT + 1];
 };
 
+// Limits of PNG pictures besides those of toolkit.h, so that any picture within them loads in
+// well under a second. An interlaced picture stores every other row of the whole picture before
+// the last pass starts, and all of that is decoded before its top rows are complete.
+inline constexpr uint64_t MAX_INTERLACED_PICTURE_PIXELS = 2048 * 2048;
+// The compressed image data read until the shown part is complete: zlib may spend about 2 us
+// on a deflate block of 11 bytes that gives out nothing.
+inline constexpr size_t MAX_PICTURE_IMAGE_DATA_BYTES = 2 << 20;
+// Chunks read before the image data (IHDR, PLTE, tRNS; the other ancillary ones are skipped
+// unread).
+inline constexpr int MAX_PICTURE_CHUNKS_BEFORE_IMAGE = 64;
+
 // Decodes PNG bytes. Only the top-left keepWidth by keepHeight pixels are kept (the rest could
 // never be shown). Returns false for anything that is not a PNG libpng can decode within the
 // limits of toolkit.h.

@@ -102,6 +102,18 @@ void TkEndDraw(int id);
 TkEvent TkWaitEvent();
 
 // --- pictures the platform decodes itself ---
-// Decodes a file's bytes that are not PNG (a bitmap or icon file, recognised by content) into
-// `out`. Returns false when the platform has no decoder for them.
-bool TkDecodePlatformImage(const uint8_t* data, size_t size, TkBitmap& out);
+// Windows bitmaps and icons. The platform's decoders hold the whole picture while they decode
+// it, so these may hold no more pixels than MAX_PLATFORM_PICTURE_PIXELS, checked against what
+// the file's headers declare before a decoder runs: at most 1 MiB of pixels.
+enum class TkImageKind { Bitmap, Icon };
+inline constexpr uint64_t MAX_PLATFORM_PICTURE_PIXELS = 512 * 512;
+constexpr bool PlatformPictureSizeAllowed(long long width, long long height) {
+    return PictureSizeAllowed(width, height) &&
+           static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= MAX_PLATFORM_PICTURE_PIXELS;
+}
+// Decodes a bitmap or icon file's bytes, whose kind the caller recognised by their first bytes
+// and whose declared sizes it checked, and keeps only the top-left keepWidth by keepHeight
+// pixels in `out`: the whole picture is never copied. Returns false when the platform has no
+// decoder for them or they do not decode as that kind.
+bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, int keepWidth,
+                           int keepHeight, TkBitmap& out);

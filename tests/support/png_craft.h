@@ -46,11 +46,11 @@ inline Bytes IhdrData(uint32_t width, uint32_t height, int bitDepth, int colorTy
     return d;
 }
 
-// Compresses `raw` (filter bytes and scanlines) as a zlib stream.
-inline Bytes Deflate(const Bytes& raw) {
+// Compresses `raw` (filter bytes and scanlines) as a zlib stream, at zlib's `level` 0 to 9.
+inline Bytes Deflate(const Bytes& raw, int level = 9) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     Bytes out(size);
-    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
+    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), level) != Z_OK)
         throw std::runtime_error("compress2 failed");
     out.resize(size);
     return out;

@@ -5,6 +5,11 @@
 # too much memory fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# libpng and zlib from Debian's sources, with the same instrumentation as the game's code, so
+# that libFuzzer sees their coverage and the sanitizers check them too (the preset takes them
+# from build/fuzz-deps).
+CC=clang CFLAGS="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link" \
+  bash "$root/tools/build-libpng.sh" --zlib "$root/build/fuzz-deps"
 cd "$root"
 cmake --preset fuzz ${GRIBANOL_FUZZ_SECONDS:+-DGRIBANOL_FUZZ_SECONDS=$GRIBANOL_FUZZ_SECONDS}
 cmake --build --preset fuzz -j"$(nproc)"

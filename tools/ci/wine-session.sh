@@ -13,7 +13,7 @@ gribanol_mingw_deps() {
   # of mingw-w64, and -static keeps its winpthread inside each .exe like libstdc++ and libgcc.
   threads=$(sed -n 's/.*"GRIBANOL_MINGW_THREADS": *"\([a-z0-9]*\)".*/\1/p' "$root/CMakePresets.json" | head -n 1)
   local toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-  bash "$root/tools/build-mingw-libpng.sh" "$deps" "$work" || return 1
+  bash "$root/tools/build-libpng.sh" --toolchain "$toolchain" --zlib-prefix /usr/x86_64-w64-mingw32 --work "$work" "$deps" || return 1
   if [ ! -f "$deps/lib/libgtest.a" ] || [ ! -f "$deps/lib/libgtest_main.a" ]; then
     say "cross-building GoogleTest from /usr/src/googletest"
     rm -rf "$work/googletest"

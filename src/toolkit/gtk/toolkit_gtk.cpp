@@ -310,30 +310,6 @@ bool Place(int id, Kind kind, GtkWidget* widget, TkRect r) {
     return true;
 }
 
-// Reads a little-endian field of a bitmap file's header.
-long ReadLe(const uint8_t* p, int bytes) {
-    unsigned long v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-    if (bytes == 4) return static_cast<long>(static_cast<int32_t>(v));
-    return static_cast<long>(v);
-}
-
-// A bitmap's header can claim any size; refuse before the decoder allocates for it.
-bool BitmapSizeAcceptable(const uint8_t* data, size_t size) {
-    if (size < 26) return false;
-    long headerSize = ReadLe(data + 14, 4);
-    long w, h;
-    if (headerSize == 12) {
-        w = ReadLe(data + 18, 2);
-        h = ReadLe(data + 20, 2);
-    } else {
-        w = ReadLe(data + 18, 4);
-        h = ReadLe(data + 22, 4);
-    }
-    if (h < 0) h = -h;
-    return PictureSizeAllowed(w, h);
-}
-
 }  // namespace
 
 bool TkInit() {
@@ -572,35 +548,28 @@ TkEvent TkWaitEvent() {
     return e;
 }
 
-bool TkDecodePlatformImage(const uint8_t* data, size_t size, TkBitmap& out) {
-    // Windows bitmaps and icons, recognised by their first bytes, as the Windows build takes them.
-    const char* type = nullptr;
-    if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
-        if (!BitmapSizeAcceptable(data, size)) return false;
-        type = "bmp";
-    } else if (size >= 4 && data[0] == 0 && data[1] == 0 && (data[2] == 1 || data[2] == 2) &&
-               data[3] == 0) {
-        type = "ico";
-    } else {
-        return false;
-    }
-    GdkPixbuf* pixbuf = LoadPixbuf(type, data, size);
+bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, int keepWidth,
+                           int keepHeight, TkBitmap& out) {
+    if (keepWidth <= 0 || keepHeight <= 0) return false;
+    // gdk-pixbuf holds the whole picture, within the size the caller checked from the headers;
+    // only its shown corner is copied out.
+    GdkPixbuf* pixbuf = LoadPixbuf(kind == TkImageKind::Bitmap ? "bmp" : "ico", data, size);
     if (!pixbuf) return false;
+    const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
     bool ok = gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB &&
-              gdk_pixbuf_get_bits_per_sample(pixbuf) == 8;
+              gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && PlatformPictureSizeAllowed(w, h);
     if (ok) {
-        const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
         const int n = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
         const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
         const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
-        out.width = w;
-        out.height = h;
+        out.width = std::min(w, keepWidth);
+        out.height = std::min(h, keepHeight);
         out.hasAlpha = alpha;
-        out.pixels.resize(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
+        out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+        for (int y = 0; y < out.height; ++y) {
+            for (int x = 0; x < out.width; ++x) {
                 const guchar* p = src + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n;
-                uint8_t* q = &out.pixels[(static_cast<size_t>(y) * w + x) * 4];
+                uint8_t* q = &out.pixels[(static_cast<size_t>(y) * out.width + x) * 4];
                 q[0] = p[2];
                 q[1] = p[1];
                 q[2] = p[0];

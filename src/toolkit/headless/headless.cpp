@@ -196,7 +196,7 @@ TkEvent TkWaitEvent() {
     return TkEvent{TkEventKind::Close, 0};
 }
 
-bool TkDecodePlatformImage(const uint8_t*, size_t, TkBitmap&) { return false; }
+bool TkDecodePlatformImage(TkImageKind, const uint8_t*, size_t, int, int, TkBitmap&) { return false; }
 
 void HeadlessReset() { Current() = std::make_unique<State>(); }
 const HeadlessWindow& HeadlessMainWindow() { return S().window; }

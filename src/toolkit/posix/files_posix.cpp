@@ -13,7 +13,32 @@
 #include "toolkit/files.h"
 #include "text/utf.h"
 
+namespace {
+
+// The working directory as TkWorkingDirectory last told it, with a descriptor of it: a name
+// under it is opened relative to the descriptor, so that it opens whatever the length of the
+// directory's own name (the kernel refuses whole names of PATH_MAX bytes or more).
+struct WorkingDirectory {
+    std::string name;  // UTF-8, ending in '/'
+    int fd = -1;
+};
+WorkingDirectory& Recorded() {
+    static WorkingDirectory w;
+    return w;
+}
+
+#ifdef O_PATH
+constexpr int kDirectoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;  // needs no read access
+#else
+constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+}  // namespace
+
 std::u16string TkWorkingDirectory() {
+    WorkingDirectory& w = Recorded();
+    if (w.fd >= 0) close(w.fd);
+    w = WorkingDirectory{};
     std::vector<char> buffer(PATH_MAX + 1);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE) return std::u16string();
@@ -26,13 +51,23 @@ std::u16string TkWorkingDirectory() {
     if (!AppendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(dir.data()), dir.size(), out))
         return std::u16string();
     if (out.empty() || out.back() != u'/') out += u'/';
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    w.name = dir;
+    w.fd = open(".", kDirectoryFlags);
     return out;
 }
 
 int TkOpenFile(const std::u16string& path) {
+    std::string name = ToUtf8(path);
+    const WorkingDirectory& w = Recorded();
+    int dir = AT_FDCWD;
+    if (w.fd >= 0 && name.size() > w.name.size() && name.compare(0, w.name.size(), w.name) == 0) {
+        dir = w.fd;
+        name.erase(0, w.name.size());
+    }
     // O_NONBLOCK so that a FIFO under the name cannot block the opening; only a regular file
     // is read, never a FIFO, a device such as /dev/zero or a directory.
-    int fd = open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

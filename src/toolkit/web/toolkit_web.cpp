@@ -192,4 +192,4 @@ TkEvent TkWaitEvent() {
 }
 
 // The browser decodes no picture for the game: only PNG, through libpng, is read.
-bool TkDecodePlatformImage(const uint8_t*, size_t, TkBitmap&) { return false; }
+bool TkDecodePlatformImage(TkImageKind, const uint8_t*, size_t, int, int, TkBitmap&) { return false; }

@@ -7,10 +7,9 @@
 // it, and the tests run there.)
 #include "toolkit/win32/accessible_name.h"
 
-#include <commctrl.h>
-#include <oleacc.h>
-
 #include <map>
+
+#include "toolkit/win32/system_dlls.h"
 
 namespace {
 
@@ -109,25 +108,29 @@ LRESULT CALLBACK NamedProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, U
         auto it = Names().find(h);
         IAccessible* inner = nullptr;
         if (it != Names().end() &&
-            SUCCEEDED(CreateStdAccessibleObject(h, OBJID_CLIENT, kIAccessible,
-                                                reinterpret_cast<void**>(&inner)))) {
+            Dlls().createStdAccessibleObject && Dlls().lresultFromObject &&
+            SUCCEEDED(Dlls().createStdAccessibleObject(h, OBJID_CLIENT, kIAccessible,
+                                                       reinterpret_cast<void**>(&inner)))) {
             auto* named = new NamedAccessible(inner, it->second);
-            LRESULT result = LresultFromObject(kIAccessible, wParam, named);
+            LRESULT result = Dlls().lresultFromObject(kIAccessible, wParam, named);
             named->Release();  // LresultFromObject holds its own reference
             return result;
         }
     }
     if (message == WM_NCDESTROY) {
         Names().erase(h);
-        RemoveWindowSubclass(h, NamedProc, kSubclassId);
+        Dlls().removeWindowSubclass(h, NamedProc, kSubclassId);
     }
-    return DefSubclassProc(h, message, wParam, lParam);
+    return Dlls().defSubclassProc(h, message, wParam, lParam);
 }
 
 }  // namespace
 
 bool SetAccessibleName(HWND h, const std::wstring& name) {
-    if (!SetWindowSubclass(h, NamedProc, kSubclassId, 0)) return false;
+    // The subclass procedure runs only once these three are known.
+    if (!Dlls().setWindowSubclass || !Dlls().defSubclassProc || !Dlls().removeWindowSubclass ||
+        !Dlls().setWindowSubclass(h, NamedProc, kSubclassId, 0))
+        return false;
     Names()[h] = name;
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, h, OBJID_CLIENT, CHILDID_SELF);
     return true;

@@ -22,8 +22,19 @@ std::u16string TkWorkingDirectory() {
     return dir;
 }
 
+// Windows refuses a name of MAX_PATH characters or more unless it is in the \\?\ form, which
+// the system passes on as it is (unless long paths are enabled for the machine as well as in
+// the manifest). A name built from the working directory is absolute and already normalised,
+// so it can take that form unchanged.
+static std::wstring LongForm(const std::wstring& path) {
+    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;
+    if (path.size() > 2 && path[1] == L':' && path[2] == L'\\') return L"\\\\?\\" + path;
+    if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + path.substr(2);
+    return path;
+}
+
 int TkOpenFile(const std::u16string& path) {
-    std::wstring wide(path.begin(), path.end());
+    std::wstring wide = LongForm(std::wstring(path.begin(), path.end()));
     int fd = -1;
     if (_wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0)
         return -1;

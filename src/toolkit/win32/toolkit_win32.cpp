@@ -9,11 +9,13 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "toolkit/pixels.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/accessible_name.h"
 #include "toolkit/win32/resource_ids.h"
+#include "toolkit/win32/system_dlls.h"
 
 namespace {
 
@@ -184,8 +186,9 @@ void Release(T*& p) {
 bool TkInit() {
     State& s = S();
     s.instance = GetModuleHandleW(nullptr);
+    // The common controls are looked up here rather than imported (system_dlls.h).
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
-    bool ok = InitCommonControlsEx(&icc) != FALSE;
+    bool ok = Dlls().initCommonControlsEx && Dlls().initCommonControlsEx(&icc) != FALSE;
     s.comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     return ok && s.comReady;
 }
@@ -439,9 +442,14 @@ TkEvent TkWaitEvent() {
     }
 }
 
-bool TkDecodePlatformImage(const uint8_t* data, size_t size, TkBitmap& out) {
+bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, int keepWidth,
+                           int keepHeight, TkBitmap& out) {
     State& s = S();
-    if (!s.comReady || !data || size == 0 || size > MAX_PICTURE_FILE_BYTES) return false;
+    if (!s.comReady || !data || size == 0 || size > MAX_PICTURE_FILE_BYTES || keepWidth <= 0 ||
+        keepHeight <= 0)
+        return false;
+    // Everything through COM, which loads windowscodecs.dll by the full name the system
+    // registered for it: the program imports nothing from it.
     if (!s.imaging &&
         FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&s.imaging))))
@@ -449,35 +457,38 @@ bool TkDecodePlatformImage(const uint8_t* data, size_t size, TkBitmap& out) {
     IWICStream* stream = nullptr;
     IWICBitmapDecoder* decoder = nullptr;
     IWICBitmapFrameDecode* frame = nullptr;
-    IWICBitmapSource* converted = nullptr;
-    GUID container{};
+    IWICFormatConverter* converter = nullptr;
+    // Exactly Windows' own decoder of the kind the first bytes named: no other codec installed
+    // on the machine ever sees the bytes.
+    const CLSID& decoderClass = kind == TkImageKind::Bitmap ? CLSID_WICBmpDecoder : CLSID_WICIcoDecoder;
     UINT w = 0, h = 0;
     bool ok =
         SUCCEEDED(s.imaging->CreateStream(&stream)) &&
         SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) &&
-        SUCCEEDED(s.imaging->CreateDecoderFromStream(stream, nullptr,
-                                                     WICDecodeMetadataCacheOnDemand, &decoder)) &&
-        SUCCEEDED(decoder->GetContainerFormat(&container)) &&
-        // Windows' own formats only: PNG is libpng's, and nothing else is a stage picture.
-        (IsEqualGUID(container, GUID_ContainerFormatBmp) ||
-         IsEqualGUID(container, GUID_ContainerFormatIco)) &&
-        SUCCEEDED(decoder->GetFrame(0, &frame)) &&
-        SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame, &converted)) &&
-        SUCCEEDED(converted->GetSize(&w, &h)) && PictureSizeAllowed(w, h);
+        SUCCEEDED(CoCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                   reinterpret_cast<void**>(&decoder))) &&
+        SUCCEEDED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&w, &h)) &&
+        PlatformPictureSizeAllowed(w, h) && SUCCEEDED(s.imaging->CreateFormatConverter(&converter)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                        nullptr, 0.0, WICBitmapPaletteTypeCustom));
     if (ok) {
-        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-        ok = SUCCEEDED(converted->CopyPixels(nullptr, w * 4, static_cast<UINT>(pixels.size()),
-                                             pixels.data()));
+        // Only the rectangle that can be shown is converted and copied.
+        const UINT cw = std::min<UINT>(w, static_cast<UINT>(keepWidth));
+        const UINT ch = std::min<UINT>(h, static_cast<UINT>(keepHeight));
+        std::vector<uint8_t> pixels(static_cast<size_t>(cw) * ch * 4);
+        const WICRect shown{0, 0, static_cast<INT>(cw), static_cast<INT>(ch)};
+        ok = SUCCEEDED(converter->CopyPixels(&shown, cw * 4, static_cast<UINT>(pixels.size()), pixels.data()));
         if (ok) {
-            out.width = static_cast<int>(w);
-            out.height = static_cast<int>(h);
+            out.width = static_cast<int>(cw);
+            out.height = static_cast<int>(ch);
             out.hasAlpha = false;
             for (size_t i = 3; i < pixels.size() && !out.hasAlpha; i += 4)
                 out.hasAlpha = pixels[i] != 0xFF;
             out.pixels = std::move(pixels);
         }
     }
-    Release(converted);
+    Release(converter);
     Release(frame);
     Release(decoder);
     Release(stream);

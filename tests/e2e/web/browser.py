@@ -9,6 +9,7 @@ import json
 import os
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import tempfile
@@ -20,10 +21,12 @@ import websocket  # python3-websocket
 
 
 class Server:
-    """A static web server for one folder, in a thread of this process."""
+    """A static web server for one folder, in a thread of this process. A request for one of the
+    names in `broken` gets no answer: the connection is cut, a network error to the page."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, broken=()):
         handler = functools.partial(Quiet, directory=folder)
+        Quiet.broken = set(broken)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
@@ -37,6 +40,15 @@ class Server:
 class Quiet(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    broken = set()
+
+    def do_GET(self):
+        if self.path.lstrip("/").split("?")[0] in self.broken:
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        super().do_GET()
 
     def log_message(self, *args):
         pass

@@ -389,7 +389,7 @@ def case_keyboard(page, b, url):
 def case_no_dictionary(page, b, url):
     b.navigate(url)
     expect_box(page, NO_DICTIONARY)
-    page.b.screenshot(os.path.join(page.shots, "web-no-dictionary.png"))
+    page.b.screenshot(os.path.join(page.shots, "web-%s.png" % page.case))
     # Nothing outside the box takes a click or the focus while it is up.
     b.click(5, 5)
     b.key("Tab")
@@ -402,7 +402,7 @@ def case_no_dictionary(page, b, url):
 def case_no_picture(page, b, url):
     b.navigate(url)
     expect_box(page, NO_PICTURES)
-    page.b.screenshot(os.path.join(page.shots, "web-no-picture.png"))
+    page.b.screenshot(os.path.join(page.shots, "web-%s.png" % page.case))
     b.click(*b.evaluate("(function(){var r=document.querySelector('dialog button')"
                         ".getBoundingClientRect();return [r.x+r.width/2,r.y+r.height/2];})()"))
     expect_nothing(page, "after OK")
@@ -453,6 +453,8 @@ CASES = {
     # With the pictures missing too, only the dictionary box shows.
     "no_dictionary": (case_no_dictionary, ("dico.txt", "02.png", "05.png")),
     "no_picture": (case_no_picture, ("04.png",)),
+    # 06.png is there, but the connection breaks when it is asked for.
+    "network_error": (case_no_picture, ()),
     "package": (case_package, ()),
     "long_word": (case_long_word, ()),
 }
@@ -484,9 +486,11 @@ def main():
         else:
             make_site(site, args.page, [LONG_WORD if args.case == "long_word" else "ABBA"],
                       missing)
-        server = browser.Server(site)
+        server = browser.Server(site, broken=("06.png",) if args.case == "network_error" else ())
         chromium = browser.Chromium(args.chromium)
-        run(Page(chromium, args.shots), chromium, server.url + "index.html")
+        page = Page(chromium, args.shots)
+        page.case = args.case.replace("_", "-")
+        run(page, chromium, server.url + "index.html")
     except Failure as e:
         print("FAILED:", e)
         return 1

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # check_exe.sh: checks the built gribanol.exe itself: a 64-bit GUI program at most 1 MiB that
-# imports only Windows' own DLLs and carries the manifest, the nine-image icon and a version.
+# imports only DLLs Windows protects and carries the manifest, the nine-image icon and a version.
 # Usage: check_exe.sh GAME_EXE OBJDUMP
 set -uo pipefail
 exe=$1
@@ -21,8 +21,11 @@ check "at most 1 MiB" test "$size" -le 1048576
 
 "$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort >"$tmp/dlls"
 echo "imports: $(tr '\n' ' ' <"$tmp/dlls")"
-system='^(kernel32|user32|gdi32|comctl32|ole32|oleacc|oleaut32|windowscodecs|msvcrt|advapi32|shell32|shlwapi|uxtheme)\.dll$'
-check "imports only Windows system DLLs" test -z "$(grep -Ev "$system" "$tmp/dlls")"
+# Windows maps its known DLLs from System32 whatever lies beside the .exe, and so the DLLs they
+# import in turn: a DLL of one of these names planted in the program's folder is never loaded
+# in its place. Any other DLL is loaded at run time, once the search is kept to System32.
+known='^(kernel32|user32|gdi32|ole32|oleaut32|msvcrt|advapi32|shell32|shlwapi)\.dll$'
+check "imports only known DLLs" test -z "$(grep -Ev "$known" "$tmp/dlls")"
 check "imports something" test -s "$tmp/dlls"
 
 wrestool -x --raw --type=24 --name=1 "$exe" >"$tmp/manifest" 2>/dev/null
@@ -30,6 +33,9 @@ check "manifest asks for Common Controls 6.0.0.0" \
   grep -Eq 'name="Microsoft\.Windows\.Common-Controls"[[:space:]]+version="6\.0\.0\.0"' "$tmp/manifest"
 check "manifest asks for GDI scaling" \
   grep -Eq '<gdiScaling[^>]*>true</gdiScaling>' "$tmp/manifest"
+
+check "manifest says the program handles long paths" \
+  grep -Eq '<longPathAware[^>]*>true</longPathAware>' "$tmp/manifest"
 
 wrestool -x --type=group_icon "$exe" -o "$tmp/icon.ico" 2>/dev/null
 icotool -l "$tmp/icon.ico" 2>/dev/null | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2@\3/' \

@@ -419,6 +419,98 @@ void OtherDirectory() {
     CloseAndCheckExit(g);
 }
 
+// Runs `commandLine` in `dir` and waits for it to end; false when it cannot start or hangs.
+bool RunAndWait(std::wstring commandLine, const std::wstring& dir) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
+        return false;
+    bool ended = WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return ended;
+}
+
+// The folder of this driver, where the build puts the planted DLL and the probe beside it.
+std::wstring DriverFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring p(path);
+    return p.substr(0, p.find_last_of(L'\\'));
+}
+
+// DLLs that leave a mark when loaded, planted beside the .exe and in the working directory
+// under the names of DLLs the game's pictures and controls load (the imaging component, the
+// themes, the window manager's). Wine takes its own built-in DLLs unless told otherwise; the
+// test runs with these names set to "native first" (WINEDLLOVERRIDES), so that Wine's loader
+// looks for them on the disk as Windows does. A probe shows that an ordinary LoadLibrary then takes the copy
+// beside the program; the game, which keeps the search to System32, loads none of them and
+// still shows its bitmap and icon pictures.
+void PlantedDlls() {
+    const wchar_t* names[] = {L"windowscodecs.dll", L"uxtheme.dll", L"dwmapi.dll"};
+    Folder dir(L"planted-dlls");
+    std::wstring bin = dir.Sub(L"bin"), play = dir.Sub(L"play"), here = DriverFolder();
+    std::wstring exe = bin + L"\\gribanol.exe", probe = bin + L"\\dll_probe.exe";
+    CHECK(CopyFileW(gExe.c_str(), exe.c_str(), FALSE));
+    CHECK(CopyFileW((here + L"\\gribanol_dll_probe.exe").c_str(), probe.c_str(), FALSE));
+    for (const std::wstring& d : {bin, play})
+        for (const wchar_t* name : names)
+            CHECK(CopyFileW((here + L"\\planted.dll").c_str(), (d + L"\\" + name).c_str(), FALSE));
+    auto marked = [](const std::wstring& d, const wchar_t* name) {
+        return GetFileAttributesW((d + L"\\" + name + L".loaded").c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    auto anyMark = [&] {
+        for (const std::wstring& d : {bin, play})
+            for (const wchar_t* name : names)
+                if (marked(d, name)) return true;
+        return false;
+    };
+
+    // The loader's usual search takes the copy beside the program...
+    CHECK(RunAndWait(L"\"" + probe + L"\" windowscodecs.dll plain", play));
+    CHECK(marked(bin, L"windowscodecs.dll"));
+    DeleteFileW((bin + L"\\windowscodecs.dll.loaded").c_str());
+    CHECK(!anyMark());
+    // ...and no copy once the search is kept to System32.
+    CHECK(RunAndWait(L"\"" + probe + L"\" windowscodecs.dll system32", play));
+    CHECK(!anyMark());
+
+    Rgb stage[8];
+    std::copy(std::begin(kStage), std::end(kStage), stage);
+    stage[5] = Rgb{10, 20, 230};
+    stage[6] = Rgb{230, 120, 160};
+    WriteDictionary(play, "ABBA\n");
+    WritePictures(play, {{5, SolidBmp(kAreaW, kAreaH, stage[5])}, {6, SolidIco(kAreaW, kAreaH, stage[6])}});
+    gExe = exe;
+    Game g;
+    if (!Launch(g, play)) return;
+    PlayToLoss(g, stage, false);
+    CloseAndCheckExit(g);
+    for (const std::wstring& d : {bin, play})
+        for (const wchar_t* name : names)
+            Check(!marked(d, name), __LINE__, "the game loaded the planted " + Narrow(d + L"\\" + name));
+}
+
+// A working directory of 255 characters, as long as Windows lets a working directory be
+// without long paths enabled for the whole machine: every file name in it is longer than
+// MAX_PATH, and the files are still found.
+void LongDirectory() {
+    Folder dir(L"long-directory");
+    std::wstring play = dir.path;
+    while (play.size() + 1 < 255) {
+        play += L"\\" + std::wstring(std::min<size_t>(100, 254 - play.size()), L'd');
+        CHECK(CreateDirectoryW((L"\\\\?\\" + play).c_str(), nullptr));
+    }
+    WriteDictionary(L"\\\\?\\" + play, "OUI\n");
+    WritePictures(L"\\\\?\\" + play);
+    Game g;
+    if (!Launch(g, play)) return;
+    StartNewGame(g);
+    CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"---"));
+    CloseAndCheckExit(g);
+}
+
 // Tab and Shift+Tab move the focus, Space presses; Enter, Escape, letters and arrows do nothing.
 // After keys that must do nothing, a Tab whose effect is awaited proves they were handled.
 void Keys() {
@@ -708,6 +800,8 @@ int wmain(int argc, wchar_t** argv) {
         {L"keys", Keys},
         {L"bm-click", AccessibilityClick},
         {L"white-text", WhiteSystemText},
+        {L"planted-dlls", PlantedDlls},
+        {L"long-directory", LongDirectory},
         {L"installed", Installed},
     };
     // "installed" takes the game's folder, its working directory, as a fourth argument.

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <oleacc.h>
+#include <psapi.h>
+#include <wincodec.h>
 
 #include "app/game_state.h"
+#include "../../support/hostile_files.h"
 #include "driver_support.h"
+#include "resources/stage_images.h"
 #include "toolkit/files.h"
 #include "toolkit/toolkit.h"
 #include "window/main_window.h"
@@ -92,6 +96,7 @@ TEST_F(Win32Toolkit, FieldsAndDrawingAreaHaveAccessibleNames) {
 
 struct DecodeCase {
     const char* name;
+    TkImageKind kind;
     std::vector<uint8_t> bytes;
     bool decodes;
 };
@@ -104,7 +109,7 @@ constexpr Rgb kColor{10, 200, 30};
 TEST_P(PlatformDecode, DecodesWindowsFormatsOnly) {
     const DecodeCase& c = GetParam();
     TkBitmap out;
-    ASSERT_EQ(TkDecodePlatformImage(c.bytes.data(), c.bytes.size(), out), c.decodes);
+    ASSERT_EQ(TkDecodePlatformImage(c.kind, c.bytes.data(), c.bytes.size(), 159, 128, out), c.decodes);
     if (!c.decodes) return;
     ASSERT_EQ(out.width, 7);
     ASSERT_EQ(out.height, 5);
@@ -123,12 +128,79 @@ std::vector<uint8_t> Truncated(std::vector<uint8_t> v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PlatformDecode,
-    testing::Values(DecodeCase{"bitmap", SolidBmp(7, 5, kColor), true},
-                    DecodeCase{"icon", SolidIco(7, 5, kColor), true},
-                    DecodeCase{"png_is_for_libpng", SolidPng(7, 5, kColor), false},
-                    DecodeCase{"text", std::vector<uint8_t>{'B', 'M', ' ', 'h', 'i'}, false},
-                    DecodeCase{"truncated_bitmap", Truncated(SolidBmp(7, 5, kColor)), false}),
+    testing::Values(DecodeCase{"bitmap", TkImageKind::Bitmap, SolidBmp(7, 5, kColor), true},
+                    DecodeCase{"icon", TkImageKind::Icon, SolidIco(7, 5, kColor), true},
+                    // Each kind goes to its own decoder only.
+                    DecodeCase{"icon_to_the_bitmap_decoder", TkImageKind::Bitmap, SolidIco(7, 5, kColor), false},
+                    DecodeCase{"bitmap_to_the_icon_decoder", TkImageKind::Icon, SolidBmp(7, 5, kColor), false},
+                    DecodeCase{"png_is_for_libpng", TkImageKind::Bitmap, SolidPng(7, 5, kColor), false},
+                    DecodeCase{"text", TkImageKind::Bitmap, std::vector<uint8_t>{'B', 'M', ' ', 'h', 'i'}, false},
+                    DecodeCase{"truncated_bitmap", TkImageKind::Bitmap, Truncated(SolidBmp(7, 5, kColor)), false}),
     [](const testing::TestParamInfo<DecodeCase>& p) { return std::string(p.param.name); });
+
+// A 1 by 1 GIF, a format Windows' imaging component decodes.
+const std::vector<uint8_t> kGif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF,
+                                   0xFF, 0, 0, 0, '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0,
+                                   1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+
+TEST_F(Win32Toolkit, OnlyBitmapsAndIconsReachWindowsDecoders) {
+    // Windows would decode the GIF if asked by content...
+    IWICImagingFactory* factory = nullptr;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                           IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))));
+    IWICStream* stream = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    ASSERT_TRUE(SUCCEEDED(factory->CreateStream(&stream)));
+    ASSERT_TRUE(SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(kGif.data()), static_cast<DWORD>(kGif.size()))));
+    EXPECT_TRUE(SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)));
+    if (decoder) decoder->Release();
+    stream->Release();
+    factory->Release();
+    // ...but it is not a picture of the game's.
+    TkBitmap out;
+    EXPECT_FALSE(DecodePicture(kGif.data(), kGif.size(), out));
+}
+
+TEST_F(Win32Toolkit, BitmapsAndIconsAreCutToWhatCanBeShown) {
+    // Larger than the drawing area, and small enough for the platform decoders.
+    for (const auto& bytes : {SolidBmp(300, 200, kColor), SolidIco(256, 256, kColor)}) {
+        TkBitmap out;
+        ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), out));
+        EXPECT_EQ(out.width, 159);
+        EXPECT_EQ(out.height, 128);
+        ASSERT_EQ(out.pixels.size(), 159u * 128 * 4);
+        EXPECT_EQ(out.pixels[(127 * 159 + 158) * 4 + 1], kColor.g);
+    }
+}
+
+struct HostileCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class PlatformHostile : public Win32Toolkit, public testing::WithParamInterface<HostileCase> {};
+
+// Pictures whose headers declare more than a platform decoder may take memory for: refused at
+// once, whatever Windows' decoder would have done with them, with no rise of the working set.
+TEST_P(PlatformHostile, RefusedWithoutTakingMemory) {
+    const HostileCase& c = GetParam();
+    PROCESS_MEMORY_COUNTERS before{}, after{};
+    ASSERT_TRUE(K32GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
+    const ULONGLONG t0 = GetTickCount64();
+    TkBitmap out;
+    EXPECT_FALSE(DecodePicture(c.bytes.data(), c.bytes.size(), out));
+    EXPECT_LT(GetTickCount64() - t0, 2000u);
+    ASSERT_TRUE(K32GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
+    EXPECT_LT(after.PeakWorkingSetSize, before.PeakWorkingSetSize + (16u << 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Declared, PlatformHostile,
+    testing::Values(HostileCase{"rle8_bitmap_declaring_8000_by_8000", hostile::Rle8Bitmap(8000, 8000)},
+                    HostileCase{"icon_declaring_8000_by_8000", hostile::BigIcon(8000, 8000, 64)},
+                    HostileCase{"bitmap_one_pixel_over_the_limit", hostile::Rle8Bitmap(513, 512)}),
+    [](const testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
 
 TEST(Win32Files, OpensReadsAndRefusesDirectories) {
     Folder dir(L"files");
