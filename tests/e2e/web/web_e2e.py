@@ -183,8 +183,8 @@ def case_layout(page, b, url):
     check(b.evaluate("document.title") == CAPTION, "the page's title is the caption")
     check(b.evaluate("document.querySelector('.gb-caption span').textContent") == CAPTION,
           "the caption bar shows the caption")
-    check(b.evaluate("document.querySelector('.gb-caption img').naturalWidth") > 0,
-          "the caption bar shows the icon")
+    wait_for(lambda: b.evaluate("document.querySelector('.gb-caption img').naturalWidth") > 0,
+             "the caption bar shows the icon")
     ox, oy, w, h = page.origin()
     check((w, h) == (392, 245), "the client area is 392 by 245 (%r)" % ((w, h),))
     vw, vh = b.evaluate("[innerWidth, innerHeight]")
