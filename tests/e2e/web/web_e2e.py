@@ -301,6 +301,8 @@ def case_scale(page, b, url):
     page.click(letter_rect("C"))
     page.click(letter_rect("D"))
     wait_for(lambda: page.area_pixels()(0, 0) == STAGES[2]["color"], "picture 2 is painted")
+    page.screen_shows("scale", {TOP_LEFT: STAGES[2]["color"], BOTTOM_RIGHT: STAGES[1]["color"]},
+                      "pictures 2 and 1 are on the screen")
     ox, oy = page.origin()[:2]
     ax, ay = ox + GALLOWS[0], oy + GALLOWS[1]  # the canvas in CSS pixels of the page
     # A clip that starts on an even CSS pixel starts on a whole device pixel too.
