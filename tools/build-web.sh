@@ -10,7 +10,6 @@ preset=$1
 shift
 deps="$root/build/wasm-deps"
 toolchain="$root/cmake/emscripten.cmake"
-say() { printf '[build-web] %s\n' "$*"; }
 
 bash "$root/tools/install-deps.sh" web
 # Debian's em++ runs its JavaScript passes with node; a Node.js from outside Debian needs to be
@@ -33,51 +32,8 @@ if ! cmp -s "$root/tools/web/package-lock.json" "$npm_dir/package-lock.json" ||
   (cd "$npm_dir" && npm ci --no-audit --no-fund)
 fi
 
-if [ -f "$root/tools/build-libpng.sh" ]; then
-  bash "$root/tools/build-libpng.sh" --toolchain "$toolchain" --zlib "$deps"
-elif [ ! -f "$deps/lib/libpng.a" ] || [ ! -f "$deps/lib/libz.a" ]; then
-  # libpng and zlib compiled file by file with emcc from Debian's sources, with Debian's
-  # patches; only what decoding needs of zlib (no gz* file functions).
-  src="$deps-src"
-  mkdir -p "$src" "$deps/lib" "$deps/include"
-  if ! apt-cache showsrc libpng1.6 2>/dev/null | grep -q '^Version:'; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-      sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
-    else
-      printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
-    fi | $sudo tee /etc/apt/sources.list.d/gribanol-src.sources >/dev/null
-    $sudo apt-get update -q
-  fi
-  fetch() { # $1 = source package; prints the unpacked folder
-    local v
-    for v in $(apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -u -r -V); do
-      [ -f "$src/${1}_${v#*:}.dsc" ] || (cd "$src" && apt-get source -q --download-only "$1=$v" >&2) || continue
-      rm -rf "$src/$1"
-      dpkg-source -x "$src/${1}_${v#*:}.dsc" "$src/$1" >&2
-      echo "$src/$1"
-      return 0
-    done
-    return 1
-  }
-  z=$(fetch zlib)
-  p=$(fetch libpng1.6)
-  say "compiling $(basename "$z") and $(basename "$p") for WebAssembly"
-  cp "$z/zconf.h.in" "$deps/include/zconf.h"
-  cp "$z/zlib.h" "$deps/include/"
-  cp "$p/scripts/pnglibconf.h.prebuilt" "$deps/include/pnglibconf.h"
-  cp "$p/png.h" "$p/pngconf.h" "$deps/include/"
-  rm -rf "$src/obj" && mkdir "$src/obj"
-  for f in adler32 crc32 inffast inflate inftrees zutil; do
-    emcc -Oz -c "$z/$f.c" -I"$deps/include" -o "$src/obj/z_$f.o"
-  done
-  for f in png pngerror pngget pngmem pngread pngrio pngrtran pngrutil pngset pngtrans; do
-    emcc -Oz -c "$p/$f.c" -I"$deps/include" -o "$src/obj/p_$f.o"
-  done
-  emar rcs "$deps/lib/libz.a" "$src"/obj/z_*.o
-  emar rcs "$deps/lib/libpng.a" "$src"/obj/p_*.o
-fi
+# libpng and zlib from Debian's source packages, with cmake/emscripten.cmake (size-optimised).
+bash "$root/tools/build-libpng.sh" --toolchain "$toolchain" --zlib "$deps"
 
 cd "$root"
 cmake --preset "$preset" "$@"

@@ -22,7 +22,7 @@ for stage in native windows web fuzz package; do
   line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
   if [ -n "$line" ]; then
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
-    bad=$(sed -E 's/.* ([0-9]+) tests failed out of.*/\1/' <<<"$line")
+    bad=$(sed -E 's/^(.* )?([0-9]+) tests failed out of.*/\2/' <<<"$line")
     passed=$((passed + total - bad))
     failed=$((failed + bad))
   fi

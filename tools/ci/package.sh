@@ -25,6 +25,6 @@ for part in linux windows; do
 done
 total=$(grep -c . "$GRIBANOL_PACKAGE_RESULTS")
 bad=$(grep -c fail "$GRIBANOL_PACKAGE_RESULTS")
-echo "$bad tests failed out of $total"
+echo "package stage: $bad tests failed out of $total"
 [ "$bad" -eq 0 ] || status=1
 exit $status

@@ -183,8 +183,8 @@ def case_layout(page, b, url):
     check(b.evaluate("document.title") == CAPTION, "the page's title is the caption")
     check(b.evaluate("document.querySelector('.gb-caption span').textContent") == CAPTION,
           "the caption bar shows the caption")
-    check(b.evaluate("document.querySelector('.gb-caption img').naturalWidth") > 0,
-          "the caption bar shows the icon")
+    wait_for(lambda: b.evaluate("document.querySelector('.gb-caption img').naturalWidth") > 0,
+             "the caption bar shows the icon")
     ox, oy, w, h = page.origin()
     check((w, h) == (392, 245), "the client area is 392 by 245 (%r)" % ((w, h),))
     vw, vh = b.evaluate("[innerWidth, innerHeight]")
@@ -301,6 +301,8 @@ def case_scale(page, b, url):
     page.click(letter_rect("C"))
     page.click(letter_rect("D"))
     wait_for(lambda: page.area_pixels()(0, 0) == STAGES[2]["color"], "picture 2 is painted")
+    page.screen_shows("scale", {TOP_LEFT: STAGES[2]["color"], BOTTOM_RIGHT: STAGES[1]["color"]},
+                      "pictures 2 and 1 are on the screen")
     ox, oy = page.origin()[:2]
     ax, ay = ox + GALLOWS[0], oy + GALLOWS[1]  # the canvas in CSS pixels of the page
     # A clip that starts on an even CSS pixel starts on a whole device pixel too.
