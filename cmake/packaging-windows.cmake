@@ -7,12 +7,7 @@
 # Installing (and cpack) takes the built game and does not build every test program first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS gribanol RUNTIME DESTINATION .)
-set(_gribanol_data dico.txt)
-foreach(k RANGE 1 7)
-  list(APPEND _gribanol_data 0${k}.png)
-endforeach()
-list(TRANSFORM _gribanol_data PREPEND "${PROJECT_SOURCE_DIR}/data/")
-install(FILES ${_gribanol_data} DESTINATION .)
+install(FILES ${GRIBANOL_DATA_FILES} DESTINATION .)  # from cmake/packaging.cmake
 
 set(_gribanol_texts "${PROJECT_BINARY_DIR}/packaging/windows")
 configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${_gribanol_texts}/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
