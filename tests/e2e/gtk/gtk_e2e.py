@@ -17,19 +17,13 @@ import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
-CAPTION = "TORVANEX - LE GRIBANOL ! v1"
-WELCOME = "Bienvenue sur le Gribanol X) !"
-CHOOSE = "Choisissez un lettre"
-NO_DICTIONARY = "Le Fichier du dictionnaire est manquant, le programme va se terminer"
-NO_PICTURES = "Les images ne peuvent pas être chargées, le programme va se terminer"
-WHITE, GREEN, RED = (255, 255, 255), (0, 255, 0), (255, 0, 0)
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME,  # noqa: E402
+                        NO_DICTIONARY, NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE,
+                        Failure, check, inside, letter_rect, png_bytes, wait_for)
+
 SCREEN = (1024, 768)
-
-# Control rectangles in client pixels: (x, y, width, height).
-NEW_GAME, STOP = (1, 1, 300, 30), (301, 1, 90, 30)
-STATUS, MASK, GALLOWS = (1, 93, 390, 20), (162, 160, 228, 40), (1, 114, 159, 128)
 
 
 # The fields by the accessible names the game gives them.
@@ -38,11 +32,6 @@ FIELD_NAMES = {"Message": "status", "Mot à deviner": "mask"}
 
 def stage_name(k):
     return "Potence : %d %s sur 7" % (k, "erreur" if k == 1 else "erreurs")
-
-
-def letter_rect(c):
-    i = ord(c) - ord("A")
-    return (30 * (i % 13), 31 + 31 * (i // 13), 30, 30)
 
 
 # The stage pictures of the fixture: distinct solid colours, so that a pixel tells which one
@@ -59,19 +48,6 @@ STAGES = {
     6: dict(color=(0, 200, 200), size=(159, 128), ico=True),
     7: dict(color=(90, 90, 90), size=(200, 150)),
 }
-
-
-def png_bytes(width, height, color, alpha=None):
-    px = bytes(color) + (bytes([alpha]) if alpha is not None else b"")
-    raw = b"".join(b"\0" + px * width for _ in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(
-            ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha is not None else 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw)) +
-            chunk(b"IEND", b""))
 
 
 def bmp_bytes(width, height, color):
@@ -110,32 +86,6 @@ def make_fixture(folder, words, missing=()):
             data = png_bytes(*s["size"], s["color"], s.get("alpha"))
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-    print("ok:", what)
-
-
-def wait_for(probe, what, timeout=20.0):
-    """Polls probe() until it returns something true; returns it, or fails with `what`."""
-    end = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < end:
-        try:
-            last = probe()
-        except Exception as e:  # the accessibility tree can change under our feet
-            last = e
-        if last and not isinstance(last, Exception):
-            print("ok:", what)
-            return last
-        time.sleep(0.1)
-    raise Failure("%s (last seen: %r)" % (what, last))
 
 
 class Session:
@@ -343,12 +293,6 @@ def expect_status(acc, text, what):
 def expect_mask(acc, text):
     wait_for(lambda: acc.showing("mask") and acc.text("mask") == text,
              "the masked word shows %r" % text)
-
-
-def inside(rect, dx, dy):
-    """A client pixel dx, dy into a control (negative: from its right or bottom edge)."""
-    x, y, w, h = rect
-    return (x + dx if dx >= 0 else x + w + dx, y + dy if dy >= 0 else y + h + dy)
 
 
 def field_point(rect):
