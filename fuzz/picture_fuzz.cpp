@@ -93,8 +93,8 @@ struct PngChunk {
 
 // Splits a PNG into its chunks; false when it is not one (no signature, a chunk cut short).
 bool SplitChunks(const uint8_t* data, size_t size, std::vector<PngChunk>& chunks) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
+    static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, SIGNATURE, 8) != 0) return false;
     for (size_t at = 8; at < size;) {
         if (size - at < 12) return false;
         uint64_t length = Be32(data + at);

@@ -53,9 +53,9 @@ inline Bytes RawZeroBlocks(size_t count) {
 
 // A whole zlib stream of `count` zero bytes, at about 1,000 to 1 (zlib's best for zeros),
 // built from copies of one compressed mebibyte instead of compressing every byte.
-inline constexpr size_t kZeroBlock = 1 << 20;
+inline constexpr size_t ZERO_BLOCK = 1 << 20;
 inline Bytes ZlibZeros(uint64_t count) {
-    const size_t block = kZeroBlock;
+    const size_t block = ZERO_BLOCK;
     Bytes out = {0x78, 0xDA};
     Bytes full = Repeat(RawZeroBlocks(block), static_cast<size_t>(count / block));
     out.insert(out.end(), full.begin(), full.end());
@@ -73,9 +73,9 @@ inline Bytes ZlibZeros(uint64_t count) {
 // zeros as fit in a file of `fileBytes`: about 1,000 times that many bytes to inflate (for
 // 64 MiB, 63.5 GiB).
 inline Bytes DrainPng(size_t fileBytes) {
-    const uint64_t blocks = (fileBytes - 256) / RawZeroBlocks(kZeroBlock).size();
+    const uint64_t blocks = (fileBytes - 256) / RawZeroBlocks(ZERO_BLOCK).size();
     return craft::File(craft::IhdrData(20, 20, 8, 2, false),
-                       {craft::Chunk("IDAT", ZlibZeros(blocks * kZeroBlock))});
+                       {craft::Chunk("IDAT", ZlibZeros(blocks * ZERO_BLOCK))});
 }
 
 // A 20 by 20 black RGB picture with an ancillary chunk of `chunkBytes` before its image data.
@@ -85,19 +85,22 @@ inline Bytes GiantChunkPng(size_t chunkBytes) {
                         craft::Chunk("IDAT", craft::DeflateZeroRows(1 + 20 * 3, 20))});
 }
 
+// Samples per pixel of each PNG colour type (0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA).
+inline constexpr int CHANNELS[7] = {1, 0, 3, 1, 2, 0, 4};
+// The seven Adam7 passes: first column, first row, column step, row step.
+inline constexpr int PASS[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+
 // A black picture of `width` by `height` in any colour type, depth and interlace, every byte of
 // its image data zero (filter "none", sample 0).
 inline Bytes ZeroPng(uint32_t width, uint32_t height, int bitDepth, int colorType, bool interlaced) {
-    static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
-    const uint64_t bitsPerPixel = static_cast<uint64_t>(kChannels[colorType]) * bitDepth;
+    const uint64_t bitsPerPixel = static_cast<uint64_t>(CHANNELS[colorType]) * bitDepth;
     auto rowBytes = [&](uint64_t w) { return w == 0 ? 0 : 1 + (w * bitsPerPixel + 7) / 8; };
     uint64_t raw = 0;
     if (!interlaced) {
         raw = height * rowBytes(width);
     } else {
-        static const int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                        {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-        for (const auto& p : kPass) {
+        for (const auto& p : PASS) {
             uint64_t w = width > static_cast<uint32_t>(p[0]) ? (width - p[0] + p[2] - 1) / p[2] : 0;
             uint64_t h = height > static_cast<uint32_t>(p[1]) ? (height - p[1] + p[3] - 1) / p[3] : 0;
             raw += h * rowBytes(w);
@@ -127,11 +130,8 @@ inline Bytes TinyIdatsPng(size_t count) {
 // interlace pass stop after the 128th image row, which is all a decoder that keeps 128 rows
 // needs (the file is then cut short after them).
 inline Bytes PaethPng(uint32_t width, uint32_t height, int bitDepth, int colorType, bool interlaced) {
-    static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
-    const uint64_t bitsPerPixel = static_cast<uint64_t>(kChannels[colorType]) * bitDepth;
-    static const int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-    static const int kWhole[1][4] = {{0, 0, 1, 1}};
+    const uint64_t bitsPerPixel = static_cast<uint64_t>(CHANNELS[colorType]) * bitDepth;
+    static const int WHOLE[1][4] = {{0, 0, 1, 1}};
     Bytes pattern(997 + 8 * width + 16);
     uint32_t x = 12345;
     for (size_t i = 0; i < 997; ++i) pattern[i] = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 16);
@@ -152,7 +152,7 @@ inline Bytes PaethPng(uint32_t width, uint32_t height, int bitDepth, int colorTy
     const int passes = interlaced ? 7 : 1;
     uint64_t done = 0;
     for (int pass = 0; pass < passes; ++pass) {
-        const int* p = interlaced ? kPass[pass] : kWhole[0];
+        const int* p = interlaced ? PASS[pass] : WHOLE[0];
         uint64_t w = width > static_cast<uint32_t>(p[0]) ? (width - p[0] + p[2] - 1) / p[2] : 0;
         if (w == 0) continue;
         const size_t rowBytes = static_cast<size_t>((w * bitsPerPixel + 7) / 8);

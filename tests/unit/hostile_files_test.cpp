@@ -36,14 +36,14 @@ struct Hostile {
 };
 void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
 
-constexpr size_t kCap = static_cast<size_t>(MAX_PICTURE_FILE_BYTES);
+constexpr size_t CAP = static_cast<size_t>(MAX_PICTURE_FILE_BYTES);
 
-const Hostile kHostiles[] = {
+const Hostile HOSTILES[] = {
     // 63.5 GiB of zeros after the last row: 150 s when decoding inflated the rest of the stream.
-    {"drain_after_the_rows", [] { return hostile::DrainPng(kCap); }, true, 30},
+    {"drain_after_the_rows", [] { return hostile::DrainPng(CAP); }, true, 30},
     // 2 GB of zlib's slowest input, empty dynamic blocks: 13 s to inflate, refused after 2 MiB.
-    {"empty_deflate_blocks", [] { return hostile::EmptyBlocksPng(kCap); }, false, 30},
-    {"giant_ancillary_chunk", [] { return hostile::GiantChunkPng(kCap - 4096); }, true, 5},
+    {"empty_deflate_blocks", [] { return hostile::EmptyBlocksPng(CAP); }, false, 30},
+    {"giant_ancillary_chunk", [] { return hostile::GiantChunkPng(CAP - 4096); }, true, 5},
     {"interlaced_at_its_limit", [] { return hostile::ZeroPng(2048, 2048, 16, 6, true); }, true, 5},
     {"interlaced_over_its_limit", [] { return hostile::ZeroPng(2049, 2048, 16, 6, true); }, false, 5},
     // 1,080 bytes that made a platform decoder take 500 MB.
@@ -83,7 +83,7 @@ TEST_P(HostileFileTest, StartsWithinItsBounds) {
     const Hostile& c = GetParam();
     ScratchDir dir;  // the working directory
     const Bytes picture = c.picture ? c.picture() : Bytes{};
-    ASSERT_LE(picture.size(), kCap);
+    ASSERT_LE(picture.size(), CAP);
     measure::Outcome o = measure::InChild(
         [&] {
             if (c.deepDirectory) EnterDeepDirectory();
@@ -105,7 +105,7 @@ TEST_P(HostileFileTest, StartsWithinItsBounds) {
     EXPECT_LT(o.peakRiseBytes, static_cast<long long>(picture.size()) + (32LL << 20));
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, HostileFileTest, testing::ValuesIn(kHostiles),
+INSTANTIATE_TEST_SUITE_P(Startup, HostileFileTest, testing::ValuesIn(HOSTILES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

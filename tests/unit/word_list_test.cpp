@@ -50,7 +50,7 @@ Text Times(const Text& text, int count) {
 }
 // Forty two-byte sequences after `head`, long enough to fill 64-byte windows of the fast path.
 std::string Accents(const std::string& head) { return head + Times<std::string>("\xC3\xA9", 40); }
-const std::string kAsciiLine = std::string(100, 'B') + "\n";
+const std::string ASCII_LINE = std::string(100, 'B') + "\n";
 
 // Lines past several of the lines whose start the list notes, their ends cycling through CR LF,
 // LF and CR, so that noted lines begin after each kind of end.
@@ -65,7 +65,7 @@ SplitCase ManyLines() {
     return c;
 }
 
-const SplitCase kSplitCases[] = {
+const SplitCase SPLIT_CASES[] = {
     {"crlf", "CHAT\r\nCHIEN\r\n", {u"CHAT", u"CHIEN"}},
     {"lf_no_final_terminator", "CHAT\nCHIEN", {u"CHAT", u"CHIEN"}},
     {"cr", "CHAT\rCHIEN\r", {u"CHAT", u"CHIEN"}},
@@ -82,11 +82,11 @@ const SplitCase kSplitCases[] = {
     {"case_and_spaces_kept", "\xC3\xA9t\xC3\xA9\n CHAT \n", {u"été", u" CHAT "}},
     {"duplicates_kept", "CHAT\nCHAT\n", {u"CHAT", u"CHAT"}},
     {"nul_byte_is_a_character", std::string("A\0B\n", 4), {std::u16string(u"A\0B", 3)}},
-    {"accents_filling_windows", Accents("AB") + "\n" + kAsciiLine,
+    {"accents_filling_windows", Accents("AB") + "\n" + ASCII_LINE,
      {u"AB" + Times<std::u16string>(u"é", 40), std::u16string(100, u'B')}},
-    {"accent_split_between_windows", Accents("A") + "\n" + kAsciiLine,
+    {"accent_split_between_windows", Accents("A") + "\n" + ASCII_LINE,
      {u"A" + Times<std::u16string>(u"é", 40), std::u16string(100, u'B')}},
-    {"code_page_byte_after_windows_of_accents", Accents("AB") + "\xE9\n" + kAsciiLine,
+    {"code_page_byte_after_windows_of_accents", Accents("AB") + "\xE9\n" + ASCII_LINE,
      {u"AB" + Times<std::u16string>(u"Ã©", 40) + u"é", std::u16string(100, u'B')}},
     {"bad_continuation_after_accents", "\xC3\xA9\xC3\xA9\xC3" "A\n", {u"Ã©Ã©ÃA"}},
     ManyLines(),
@@ -112,7 +112,7 @@ TEST_P(SplitTest, SameEntriesWhateverTheReadBoundaries) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dictionary, SplitTest, testing::ValuesIn(kSplitCases),
+INSTANTIATE_TEST_SUITE_P(Dictionary, SplitTest, testing::ValuesIn(SPLIT_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 struct DecodeCase {
@@ -123,7 +123,7 @@ struct DecodeCase {
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 
-const DecodeCase kDecodeCases[] = {
+const DecodeCase DECODE_CASES[] = {
     {"ascii", "MAISON", u"MAISON"},
     {"utf8_two_bytes", "\xC3\xA9" "COLE", u"éCOLE"},
     {"utf8_three_bytes", "\xE2\x82\xAC", u"€"},
@@ -147,7 +147,7 @@ TEST_P(DecodeTest, DecodesTheLine) {
     EXPECT_EQ(out, u"x" + GetParam().text);  // appended after what was there
 }
 
-INSTANTIATE_TEST_SUITE_P(Dictionary, DecodeTest, testing::ValuesIn(kDecodeCases),
+INSTANTIATE_TEST_SUITE_P(Dictionary, DecodeTest, testing::ValuesIn(DECODE_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(WordListTest, EachLineIsDecodedOnItsOwn) {

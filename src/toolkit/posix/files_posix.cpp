@@ -28,9 +28,9 @@ WorkingDirectory& Recorded() {
 }
 
 #ifdef O_PATH
-constexpr int kDirectoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;  // needs no read access
+constexpr int DIRECTORY_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;  // needs no read access
 #else
-constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
 }  // namespace
@@ -53,7 +53,7 @@ std::u16string TkWorkingDirectory() {
     if (out.empty() || out.back() != u'/') out += u'/';
     if (dir.empty() || dir.back() != '/') dir += '/';
     w.name = dir;
-    w.fd = open(".", kDirectoryFlags);
+    w.fd = open(".", DIRECTORY_FLAGS);
     return out;
 }
 

@@ -29,7 +29,7 @@ void GbShutdown();
 
 namespace {
 
-enum Kind { kButton = 0, kField = 1, kDrawingArea = 2 };
+enum Kind { KIND_BUTTON = 0, KIND_FIELD = 1, KIND_DRAWING_AREA = 2 };
 
 struct Control {
     Kind kind;
@@ -61,7 +61,7 @@ Control* Find(int id) {
 
 Control* Drawing(int id) {
     Control* c = Find(id);
-    return c && c->kind == kDrawingArea && c->drawing ? c : nullptr;
+    return c && c->kind == KIND_DRAWING_AREA && c->drawing ? c : nullptr;
 }
 
 int Length(std::u16string_view text) { return static_cast<int>(text.size()); }
@@ -70,7 +70,7 @@ bool Create(Kind kind, int id, TkRect r, std::u16string_view text) {
     State& s = S();
     if (!s.window || s.controls.count(id) || r.width <= 0 || r.height <= 0) return false;
     Control c{kind, r, {}, false};
-    if (kind == kDrawingArea) c.picture.assign(static_cast<size_t>(r.width) * r.height * 4, 255);
+    if (kind == KIND_DRAWING_AREA) c.picture.assign(static_cast<size_t>(r.width) * r.height * 4, 255);
     s.controls.emplace(id, std::move(c));
     GbCreate(kind, id, r.x, r.y, r.width, r.height, text.data(), Length(text));
     return true;
@@ -101,14 +101,14 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
 }
 
 bool TkCreateButton(int id, TkRect rect, std::u16string_view text) {
-    return Create(kButton, id, rect, text);
+    return Create(KIND_BUTTON, id, rect, text);
 }
 
 bool TkCreateField(int id, TkRect rect, std::u16string_view text) {
-    return Create(kField, id, rect, text);
+    return Create(KIND_FIELD, id, rect, text);
 }
 
-bool TkCreateDrawingArea(int id, TkRect rect) { return Create(kDrawingArea, id, rect, u""); }
+bool TkCreateDrawingArea(int id, TkRect rect) { return Create(KIND_DRAWING_AREA, id, rect, u""); }
 
 // The page's style names fallbacks after the face, so a font by name always exists.
 bool TkCreateFont(int fontId, std::u16string_view face, int points) {
@@ -119,7 +119,7 @@ bool TkCreateFont(int fontId, std::u16string_view face, int points) {
 
 void TkSetText(int id, std::u16string_view text) {
     Control* c = Find(id);
-    if (c && c->kind != kDrawingArea) GbSetText(id, text.data(), Length(text));
+    if (c && c->kind != KIND_DRAWING_AREA) GbSetText(id, text.data(), Length(text));
 }
 
 void TkSetAccessibleName(int id, std::u16string_view name) {
@@ -141,19 +141,19 @@ void TkSetWindowBackground(TkColor color) {
 
 void TkSetBackground(int id, TkColor color) {
     Control* c = Find(id);
-    if (c && c->kind == kField) GbSetBackground(id, color.r, color.g, color.b);
+    if (c && c->kind == KIND_FIELD) GbSetBackground(id, color.r, color.g, color.b);
 }
 
 void TkSetFont(int id, int fontId) {
     Control* c = Find(id);
     auto font = S().fonts.find(fontId);
-    if (!c || c->kind != kField || font == S().fonts.end()) return;
+    if (!c || c->kind != KIND_FIELD || font == S().fonts.end()) return;
     GbSetFont(id, font->second.face.data(), Length(font->second.face), font->second.points);
 }
 
 bool TkBeginDraw(int id) {
     Control* c = Find(id);
-    if (!c || c->kind != kDrawingArea || c->drawing) return false;
+    if (!c || c->kind != KIND_DRAWING_AREA || c->drawing) return false;
     c->drawing = true;
     return true;
 }

@@ -14,8 +14,8 @@
 namespace {
 
 // IID_IAccessible, spelt out: liboleacc and libuuid both define the symbol.
-const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-constexpr UINT_PTR kSubclassId = 0x6752;  // any number of our own
+const IID IID_ACCESSIBLE = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+constexpr UINT_PTR SUBCLASS_ID = 0x6752;  // any number of our own
 
 std::map<HWND, std::wstring>& Names() {
     static std::map<HWND, std::wstring> names;
@@ -32,7 +32,7 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-            IsEqualIID(iid, kIAccessible)) {
+            IsEqualIID(iid, IID_ACCESSIBLE)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -109,17 +109,17 @@ LRESULT CALLBACK NamedProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, U
         IAccessible* inner = nullptr;
         if (it != Names().end() &&
             Dlls().createStdAccessibleObject && Dlls().lresultFromObject &&
-            SUCCEEDED(Dlls().createStdAccessibleObject(h, OBJID_CLIENT, kIAccessible,
+            SUCCEEDED(Dlls().createStdAccessibleObject(h, OBJID_CLIENT, IID_ACCESSIBLE,
                                                        reinterpret_cast<void**>(&inner)))) {
             auto* named = new NamedAccessible(inner, it->second);
-            LRESULT result = Dlls().lresultFromObject(kIAccessible, wParam, named);
+            LRESULT result = Dlls().lresultFromObject(IID_ACCESSIBLE, wParam, named);
             named->Release();  // LresultFromObject holds its own reference
             return result;
         }
     }
     if (message == WM_NCDESTROY) {
         Names().erase(h);
-        Dlls().removeWindowSubclass(h, NamedProc, kSubclassId);
+        Dlls().removeWindowSubclass(h, NamedProc, SUBCLASS_ID);
     }
     return Dlls().defSubclassProc(h, message, wParam, lParam);
 }
@@ -129,7 +129,7 @@ LRESULT CALLBACK NamedProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, U
 bool SetAccessibleName(HWND h, const std::wstring& name) {
     // The subclass procedure runs only once these three are known.
     if (!Dlls().setWindowSubclass || !Dlls().defSubclassProc || !Dlls().removeWindowSubclass ||
-        !Dlls().setWindowSubclass(h, NamedProc, kSubclassId, 0))
+        !Dlls().setWindowSubclass(h, NamedProc, SUBCLASS_ID, 0))
         return false;
     Names()[h] = name;
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, h, OBJID_CLIENT, CHILDID_SELF);

@@ -38,24 +38,24 @@
 
 namespace {
 
-constexpr int kFieldWidth = 228;
-constexpr int kGtkBorder = 2 + 1;   // left and right border of the field's stylesheet
-constexpr int kGtkPadding = 2 + 2;  // left and right padding of the field's stylesheet
-constexpr int kClientEdge = 2 + 2;  // WS_EX_CLIENTEDGE, left and right
-constexpr int kEditInset = 1 + 1;   // an EDIT's text rectangle inside a client edge
-constexpr double kDpi = 96.0;
-constexpr const char* kFont = "Arial 24";
-constexpr const char* kExpectedFamily = "Liberation Sans";
+constexpr int FIELD_WIDTH = 228;
+constexpr int GTK_BORDER = 2 + 1;   // left and right border of the field's stylesheet
+constexpr int GTK_PADDING = 2 + 2;  // left and right padding of the field's stylesheet
+constexpr int CLIENT_EDGE = 2 + 2;  // WS_EX_CLIENTEDGE, left and right
+constexpr int EDIT_INSET = 1 + 1;   // an EDIT's text rectangle inside a client edge
+constexpr double DPI = 96.0;
+constexpr const char* FONT = "Arial 24";
+constexpr const char* EXPECTED_FAMILY = "Liberation Sans";
 
 // Widths of text in the field's font.
 class Metrics {
 public:
     Metrics() {
         map_ = pango_ft2_font_map_new();
-        pango_ft2_font_map_set_resolution(PANGO_FT2_FONT_MAP(map_), kDpi, kDpi);
+        pango_ft2_font_map_set_resolution(PANGO_FT2_FONT_MAP(map_), DPI, DPI);
         context_ = pango_font_map_create_context(map_);
         pango_context_set_round_glyph_positions(context_, FALSE);
-        desc_ = pango_font_description_from_string(kFont);
+        desc_ = pango_font_description_from_string(FONT);
         pango_context_set_font_description(context_, desc_);
         layout_ = pango_layout_new(context_);
     }
@@ -136,9 +136,9 @@ int main(int argc, char** argv) {
 
     Metrics m;
     const std::string family = m.Family();
-    if (family != kExpectedFamily) {
-        std::printf("\"%s\" resolves to \"%s\", not %s: nothing measured\n", kFont, family.c_str(),
-                    kExpectedFamily);
+    if (family != EXPECTED_FAMILY) {
+        std::printf("\"%s\" resolves to \"%s\", not %s: nothing measured\n", FONT, family.c_str(),
+                    EXPECTED_FAMILY);
         return 1;
     }
 
@@ -146,12 +146,12 @@ int main(int argc, char** argv) {
     for (char c = 'a'; c <= 'z'; ++c) average += RoundPixels(m.Advance(c));
     for (char c = 'A'; c <= 'Z'; ++c) average += RoundPixels(m.Advance(c));
     average = (average / 26 + 1) / 2;
-    const int gtkWidth = kFieldWidth - kGtkBorder - kGtkPadding;
-    const int winWidth = kFieldWidth - kClientEdge - kEditInset - 2 * (average / 2);
+    const int gtkWidth = FIELD_WIDTH - GTK_BORDER - GTK_PADDING;
+    const int winWidth = FIELD_WIDTH - CLIENT_EDGE - EDIT_INSET - 2 * (average / 2);
     const int usable = std::min(gtkWidth, winWidth);
     std::printf("font %s (%s); average character width %d px; text width GTK %d px, Windows %d px: "
                 "words must fit %d px\n",
-                kFont, family.c_str(), average, gtkWidth, winWidth, usable);
+                FONT, family.c_str(), average, gtkWidth, winWidth, usable);
 
     int faults = 0;
     if (bytes.find('\r') != std::string::npos) {

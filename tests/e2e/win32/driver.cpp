@@ -13,19 +13,19 @@
 
 namespace {
 
-constexpr wchar_t kCaption[] = L"TORVANEX - LE GRIBANOL ! v1";
-constexpr wchar_t kWelcome[] = L"Bienvenue sur le Gribanol X) !";
-constexpr wchar_t kChoose[] = L"Choisissez un lettre";
-constexpr wchar_t kNoDictionary[] =
+constexpr wchar_t CAPTION[] = L"TORVANEX - LE GRIBANOL ! v1";
+constexpr wchar_t WELCOME[] = L"Bienvenue sur le Gribanol X) !";
+constexpr wchar_t CHOOSE[] = L"Choisissez un lettre";
+constexpr wchar_t NO_DICTIONARY[] =
     L"Le Fichier du dictionnaire est manquant, le programme va se terminer";
-constexpr wchar_t kNoPictures[] =
+constexpr wchar_t NO_PICTURES[] =
     L"Les images ne peuvent pas \u00eatre charg\u00e9es, le programme va se terminer";
-constexpr int kNew = 2, kStop = 3, kStatus = 4, kMask = 5, kGallows = 6;
-constexpr int kAreaX = 1, kAreaY = 114, kAreaW = 159, kAreaH = 128;
+constexpr int NEW_GAME = 2, STOP = 3, STATUS = 4, MASK = 5, GALLOWS = 6;
+constexpr int AREA_X = 1, AREA_Y = 114, AREA_W = 159, AREA_H = 128;
 
-constexpr Rgb kWhite{255, 255, 255}, kGreen{0, 255, 0}, kRed{255, 0, 0};
+constexpr Rgb WHITE{255, 255, 255}, GREEN{0, 255, 0}, RED{255, 0, 0};
 // Stage picture k is one solid colour, none of them white, green or red.
-constexpr Rgb kStage[8] = {{0, 0, 0},      {200, 0, 100}, {0, 120, 200}, {250, 180, 0},
+constexpr Rgb STAGE[8] = {{0, 0, 0},      {200, 0, 100}, {0, 120, 200}, {250, 180, 0},
                            {120, 60, 0},   {0, 160, 80},  {140, 0, 200}, {60, 60, 60}};
 
 std::wstring gExe, gShots, gScenario;
@@ -38,10 +38,10 @@ void Shot(HWND window, const wchar_t* state) {
 // is put at the top-left, not scaled, and cut at the area's edges.
 void WritePictures(const std::wstring& dir, const std::map<int, std::vector<uint8_t>>& instead = {}) {
     for (int k = 1; k <= 7; ++k) {
-        int w = k == 2 ? 100 : k == 7 ? 200 : kAreaW, h = k == 2 ? 50 : k == 7 ? 150 : kAreaH;
+        int w = k == 2 ? 100 : k == 7 ? 200 : AREA_W, h = k == 2 ? 50 : k == 7 ? 150 : AREA_H;
         auto it = instead.find(k);
         WriteBytes(dir + L"\\0" + std::to_wstring(k) + L".png",
-                   it != instead.end() ? it->second : SolidPng(w, h, kStage[k]));
+                   it != instead.end() ? it->second : SolidPng(w, h, STAGE[k]));
     }
 }
 
@@ -50,11 +50,11 @@ void WriteDictionary(const std::wstring& dir, const char* words) {
     WriteBytes(dir + L"\\dico.txt", std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-Rgb AreaPixel(const Game& g, int x, int y) { return PixelAt(g.window, kAreaX + x, kAreaY + y); }
+Rgb AreaPixel(const Game& g, int x, int y) { return PixelAt(g.window, AREA_X + x, AREA_Y + y); }
 
 // Whether the drawing area shows colour `c` at its corners and centre.
 bool AreaIs(const Game& g, Rgb c) {
-    const int points[5][2] = {{0, 0}, {kAreaW - 1, 0}, {0, kAreaH - 1}, {kAreaW - 1, kAreaH - 1}, {79, 63}};
+    const int points[5][2] = {{0, 0}, {AREA_W - 1, 0}, {0, AREA_H - 1}, {AREA_W - 1, AREA_H - 1}, {79, 63}};
     for (auto& p : points)
         if (!(AreaPixel(g, p[0], p[1]) == c)) return false;
     return true;
@@ -68,7 +68,7 @@ std::wstring StageName(int k) {
     if (k == 0) return L"";
     return L"Potence : " + std::to_wstring(k) + (k == 1 ? L" erreur" : L" erreurs") + L" sur 7";
 }
-bool AreaNamed(const Game& g, int k) { return TextOf(g.Control(kGallows)) == StageName(k); }
+bool AreaNamed(const Game& g, int k) { return TextOf(g.Control(GALLOWS)) == StageName(k); }
 
 // The windows whose name-change events reached us, as they reach a screen reader.
 std::vector<HWND> gNameChanges;
@@ -104,7 +104,7 @@ bool Launch(Game& g, const std::wstring& dir) {
     if (!CHECK(g.FindWindowOf())) return false;
     SetForegroundWindow(g.window);
     // The window is ready once the welcome text is on the status line.
-    return CHECK(WaitFor([&] { return TextOf(g.Control(kStatus)) == kWelcome; }));
+    return CHECK(WaitFor([&] { return TextOf(g.Control(STATUS)) == WELCOME; }));
 }
 
 // A game started in a fresh folder that holds the one-word dictionary ABBA and the pictures.
@@ -128,8 +128,8 @@ void CloseAndCheckExit(Game& g) {
 }
 
 void StartNewGame(Game& g) {
-    ClickAt(g.Control(kNew));
-    CHECK(WaitFor([&] { return Enabled(g, kStop) && Visible(g, kMask); }));
+    ClickAt(g.Control(NEW_GAME));
+    CHECK(WaitFor([&] { return Enabled(g, STOP) && Visible(g, MASK); }));
 }
 
 // Presses a letter and waits until its button is disabled, as every guess in a game does.
@@ -156,7 +156,7 @@ void Layout() {
 
     wchar_t caption[128] = {};
     GetWindowTextW(g.window, caption, 128);
-    CHECK_EQ_TEXT(std::wstring(caption), std::wstring(kCaption));
+    CHECK_EQ_TEXT(std::wstring(caption), std::wstring(CAPTION));
     LONG style = GetWindowLongW(g.window, GWL_STYLE);
     CHECK((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU));
     CHECK(!(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)));
@@ -169,9 +169,9 @@ void Layout() {
     CHECK(std::abs(frame.left + frame.right - sw) <= 1 && std::abs(frame.top + frame.bottom - sh) <= 1);
 
     std::vector<Expected> table = {
-        {kNew, L"Button", {1, 1, 301, 31}, L"Nouvelle partie", true, true},
-        {kStop, L"Button", {301, 1, 391, 31}, L"Stop", false, true},
-        {kStatus, L"Edit", {1, 93, 391, 113}, kWelcome, true, true},
+        {NEW_GAME, L"Button", {1, 1, 301, 31}, L"Nouvelle partie", true, true},
+        {STOP, L"Button", {301, 1, 391, 31}, L"Stop", false, true},
+        {STATUS, L"Edit", {1, 93, 391, 113}, WELCOME, true, true},
     };
     std::vector<std::wstring> letters;
     letters.reserve(26);  // the table points into it
@@ -180,8 +180,8 @@ void Layout() {
         letters.push_back(std::wstring(1, static_cast<wchar_t>(c)));
         table.push_back({c, L"Button", {x, y, x + 30, y + 30}, letters.back().c_str(), true, true});
     }
-    table.push_back({kGallows, L"Static", {1, 114, 160, 242}, L"", true, true});
-    table.push_back({kMask, L"Edit", {162, 160, 390, 200}, L"", true, false});
+    table.push_back({GALLOWS, L"Static", {1, 114, 160, 242}, L"", true, true});
+    table.push_back({MASK, L"Edit", {162, 160, 390, 200}, L"", true, false});
 
     // Controls stand in the order they were created; the first child comes first.
     HWND child = GetWindow(g.window, GW_CHILD);
@@ -210,18 +210,18 @@ void Layout() {
     }
     CHECK(child == nullptr);  // no control beyond the 31
 
-    CHECK(AreaIs(g, kWhite));
+    CHECK(AreaIs(g, WHITE));
     // The read-only field keeps the system's background until the game sets one.
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     CHECK_EQ_RGB(StatusBackground(g), (Rgb{GetRValue(face), GetGValue(face), GetBValue(face)}));
-    CHECK_EQ_RGB(PixelAt(g.window, 200, 240), kWhite);  // the window's own background
+    CHECK_EQ_RGB(PixelAt(g.window, 200, 240), WHITE);  // the window's own background
     Shot(g.window, L"welcome");
 
     // A letter before any game changes nothing and stays enabled.
     ClickAt(g.Control('E'));
     Sleep(300);
-    CHECK(Enabled(g, 'E') && !Enabled(g, kStop) && !Visible(g, kMask));
-    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(kWelcome));
+    CHECK(Enabled(g, 'E') && !Enabled(g, STOP) && !Visible(g, MASK));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(WELCOME));
     CloseAndCheckExit(g);
 }
 
@@ -230,33 +230,33 @@ void Won() {
     if (!session.ready) return;
     Game& g = session.g;
     StartNewGame(g);
-    CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"----"));
-    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(kChoose));
-    CHECK_EQ_RGB(StatusBackground(g), kWhite);
-    CHECK(!Enabled(g, kNew));
-    CHECK(AreaIs(g, kWhite));
+    CHECK_EQ_TEXT(TextOf(g.Control(MASK)), std::wstring(L"----"));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(CHOOSE));
+    CHECK_EQ_RGB(StatusBackground(g), WHITE);
+    CHECK(!Enabled(g, NEW_GAME));
+    CHECK(AreaIs(g, WHITE));
 
     Guess(g, 'Z');  // wrong: picture 1
-    CHECK(WaitFor([&] { return AreaIs(g, kStage[1]); }));
+    CHECK(WaitFor([&] { return AreaIs(g, STAGE[1]); }));
     Guess(g, 'B');
-    CHECK(WaitFor([&] { return TextOf(g.Control(kMask)) == L"-BB-"; }));
+    CHECK(WaitFor([&] { return TextOf(g.Control(MASK)) == L"-BB-"; }));
     Shot(g.window, L"in-progress");
     CHECK(!Enabled(g, 'Z') && !Enabled(g, 'B') && Enabled(g, 'A'));
 
     ClickAt(g.Control('A'));  // completes the word: the game ends and every letter comes back
-    CHECK(WaitFor([&] { return Enabled(g, kNew); }));
-    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(L"BRAVO ! mot : ABBA"));
-    CHECK(WaitFor([&] { return StatusBackground(g) == kGreen; }));
-    CHECK_EQ_RGB(StatusBackground(g), kGreen);
-    CHECK(!Visible(g, kMask) && !Enabled(g, kStop) && AllLettersEnabled(g));
-    CHECK(AreaIs(g, kStage[1]));  // the last picture stays after a win
+    CHECK(WaitFor([&] { return Enabled(g, NEW_GAME); }));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(L"BRAVO ! mot : ABBA"));
+    CHECK(WaitFor([&] { return StatusBackground(g) == GREEN; }));
+    CHECK_EQ_RGB(StatusBackground(g), GREEN);
+    CHECK(!Visible(g, MASK) && !Enabled(g, STOP) && AllLettersEnabled(g));
+    CHECK(AreaIs(g, STAGE[1]));  // the last picture stays after a win
     Shot(g.window, L"won");
 
     // After the game, letters do nothing until a new game starts.
     ClickAt(g.Control('C'));
     Sleep(300);
     CHECK(Enabled(g, 'C'));
-    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(L"BRAVO ! mot : ABBA"));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(L"BRAVO ! mot : ABBA"));
     CloseAndCheckExit(g);
 }
 
@@ -269,7 +269,7 @@ void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
     StartNewGame(g);
     const wchar_t wrong[] = L"CDEFGHI";
     for (int k = 1; k <= 7; ++k) {
-        const size_t heard = NameChangesOf(g.Control(kGallows));
+        const size_t heard = NameChangesOf(g.Control(GALLOWS));
         if (k < 7)
             Guess(g, wrong[k - 1]);
         else
@@ -280,7 +280,7 @@ void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
             CHECK_EQ_RGB(AreaPixel(g, 0, 0), stage[2]);
             CHECK_EQ_RGB(AreaPixel(g, 100, 49), stage[1]);
             CHECK_EQ_RGB(AreaPixel(g, 99, 50), stage[1]);
-            CHECK_EQ_RGB(AreaPixel(g, kAreaW - 1, kAreaH - 1), stage[1]);
+            CHECK_EQ_RGB(AreaPixel(g, AREA_W - 1, AREA_H - 1), stage[1]);
         } else {
             Check(WaitFor([&] { return AreaIs(g, stage[k]); }), __LINE__,
                   "stage " + std::to_string(k) + " shows " + Describe(stage[k]) + " (got " +
@@ -288,24 +288,24 @@ void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
         }
         Check(WaitFor([&] { return AreaNamed(g, k); }), __LINE__,
               "the drawing area is named \"" + Narrow(StageName(k)) + "\" (got \"" +
-                  Narrow(TextOf(g.Control(kGallows))) + "\")");
-        Check(WaitFor([&] { return NameChangesOf(g.Control(kGallows)) > heard; }, 5000), __LINE__,
+                  Narrow(TextOf(g.Control(GALLOWS))) + "\")");
+        Check(WaitFor([&] { return NameChangesOf(g.Control(GALLOWS)) > heard; }, 5000), __LINE__,
               "the name change of stage " + std::to_string(k) + " is announced");
         if (k == 3 && shots) Shot(g.window, L"in-progress");
     }
-    CHECK(WaitFor([&] { return Enabled(g, kNew); }));
-    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(L"PERDU ! mot : ABBA"));
-    CHECK(WaitFor([&] { return StatusBackground(g) == kRed; }));
-    CHECK_EQ_RGB(StatusBackground(g), kRed);
-    CHECK(!Visible(g, kMask) && !Enabled(g, kStop) && AllLettersEnabled(g));
+    CHECK(WaitFor([&] { return Enabled(g, NEW_GAME); }));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(L"PERDU ! mot : ABBA"));
+    CHECK(WaitFor([&] { return StatusBackground(g) == RED; }));
+    CHECK_EQ_RGB(StatusBackground(g), RED);
+    CHECK(!Visible(g, MASK) && !Enabled(g, STOP) && AllLettersEnabled(g));
     // The larger picture 7 is cut at the area's edge: the window beside it stays white.
-    CHECK_EQ_RGB(PixelAt(g.window, kAreaX + kAreaW, kAreaY + 10), kWhite);
-    CHECK_EQ_RGB(PixelAt(g.window, kAreaX + 10, kAreaY + kAreaH + 1), kWhite);
+    CHECK_EQ_RGB(PixelAt(g.window, AREA_X + AREA_W, AREA_Y + 10), WHITE);
+    CHECK_EQ_RGB(PixelAt(g.window, AREA_X + 10, AREA_Y + AREA_H + 1), WHITE);
     if (shots) Shot(g.window, L"lost");
 
     // A new game after a loss: white again, and the next wrong guess shows picture 1.
     StartNewGame(g);
-    CHECK(WaitFor([&] { return AreaIs(g, kWhite) && StatusBackground(g) == kWhite; }));
+    CHECK(WaitFor([&] { return AreaIs(g, WHITE) && StatusBackground(g) == WHITE; }));
     CHECK(AreaNamed(g, 0));
     Guess(g, 'Q');
     CHECK(WaitFor([&] { return AreaIs(g, stage[1]); }));
@@ -317,18 +317,18 @@ void Lost() {
     Session session(L"lost");
     if (!session.ready) return;
     Game& g = session.g;
-    PlayToLoss(g, kStage, true);
+    PlayToLoss(g, STAGE, true);
     CloseAndCheckExit(g);
 }
 
 // Windows' own picture formats under a picture's name load through the system's decoder.
 void PlatformPictures() {
     Rgb stage[8];
-    std::copy(std::begin(kStage), std::end(kStage), stage);
+    std::copy(std::begin(STAGE), std::end(STAGE), stage);
     stage[5] = Rgb{10, 20, 230};
     stage[6] = Rgb{230, 120, 160};
     Session session(L"platform-pictures",
-                    {{5, SolidBmp(kAreaW, kAreaH, stage[5])}, {6, SolidIco(kAreaW, kAreaH, stage[6])}});
+                    {{5, SolidBmp(AREA_W, AREA_H, stage[5])}, {6, SolidIco(AREA_W, AREA_H, stage[6])}});
     if (!session.ready) return;
     PlayToLoss(session.g, stage, false);
     CloseAndCheckExit(session.g);
@@ -340,15 +340,15 @@ void Stop() {
     Game& g = session.g;
     StartNewGame(g);
     for (wchar_t c : std::wstring(L"XYC")) Guess(g, c);
-    CHECK(WaitFor([&] { return AreaIs(g, kStage[3]); }));
+    CHECK(WaitFor([&] { return AreaIs(g, STAGE[3]); }));
     CHECK(AreaNamed(g, 3));
-    ClickAt(g.Control(kStop));
-    CHECK(WaitFor([&] { return Enabled(g, kNew); }));
+    ClickAt(g.Control(STOP));
+    CHECK(WaitFor([&] { return Enabled(g, NEW_GAME); }));
     CHECK(AreaNamed(g, 0));
-    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(kWelcome));
-    CHECK(WaitFor([&] { return AreaIs(g, kWhite); }));
-    CHECK_EQ_RGB(StatusBackground(g), kWhite);
-    CHECK(!Visible(g, kMask) && !Enabled(g, kStop) && AllLettersEnabled(g));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(WELCOME));
+    CHECK(WaitFor([&] { return AreaIs(g, WHITE); }));
+    CHECK_EQ_RGB(StatusBackground(g), WHITE);
+    CHECK(!Visible(g, MASK) && !Enabled(g, STOP) && AllLettersEnabled(g));
     Shot(g.window, L"stopped");
     CloseAndCheckExit(g);
 }
@@ -388,7 +388,7 @@ void ExpectBoxOnly(const std::wstring& dir, const wchar_t* text) {
 
 void MissingDictionary() {
     Folder dir(L"missing-dictionary");  // neither the dictionary nor the pictures
-    ExpectBoxOnly(dir.path, kNoDictionary);
+    ExpectBoxOnly(dir.path, NO_DICTIONARY);
 }
 
 void MissingPicture() {
@@ -396,7 +396,7 @@ void MissingPicture() {
     WriteDictionary(dir.path, "ABBA\n");
     WritePictures(dir.path);
     DeleteFileW((dir.path + L"\\04.png").c_str());
-    ExpectBoxOnly(dir.path, kNoPictures);
+    ExpectBoxOnly(dir.path, NO_PICTURES);
 }
 
 // The files come from the working directory, not from the .exe's folder: a copy of the game
@@ -413,9 +413,9 @@ void OtherDirectory() {
     Game g;
     if (!Launch(g, play)) return;
     StartNewGame(g);
-    CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"---"));
+    CHECK_EQ_TEXT(TextOf(g.Control(MASK)), std::wstring(L"---"));
     Guess(g, 'U');
-    CHECK(WaitFor([&] { return TextOf(g.Control(kMask)) == L"-U-"; }));
+    CHECK(WaitFor([&] { return TextOf(g.Control(MASK)) == L"-U-"; }));
     CloseAndCheckExit(g);
 }
 
@@ -477,11 +477,11 @@ void PlantedDlls() {
     CHECK(!anyMark());
 
     Rgb stage[8];
-    std::copy(std::begin(kStage), std::end(kStage), stage);
+    std::copy(std::begin(STAGE), std::end(STAGE), stage);
     stage[5] = Rgb{10, 20, 230};
     stage[6] = Rgb{230, 120, 160};
     WriteDictionary(play, "ABBA\n");
-    WritePictures(play, {{5, SolidBmp(kAreaW, kAreaH, stage[5])}, {6, SolidIco(kAreaW, kAreaH, stage[6])}});
+    WritePictures(play, {{5, SolidBmp(AREA_W, AREA_H, stage[5])}, {6, SolidIco(AREA_W, AREA_H, stage[6])}});
     gExe = exe;
     Game g;
     if (!Launch(g, play)) return;
@@ -507,7 +507,7 @@ void LongDirectory() {
     Game g;
     if (!Launch(g, play)) return;
     StartNewGame(g);
-    CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"---"));
+    CHECK_EQ_TEXT(TextOf(g.Control(MASK)), std::wstring(L"---"));
     CloseAndCheckExit(g);
 }
 
@@ -526,40 +526,40 @@ void Keys() {
         return false;
     };
     auto idle = [&] {
-        return !Enabled(g, kStop) && Enabled(g, kNew) && !Visible(g, kMask) && AllLettersEnabled(g) &&
-               TextOf(g.Control(kStatus)) == kWelcome;
+        return !Enabled(g, STOP) && Enabled(g, NEW_GAME) && !Visible(g, MASK) && AllLettersEnabled(g) &&
+               TextOf(g.Control(STATUS)) == WELCOME;
     };
 
-    ClickAt(g.Control(kStatus));  // a read-only field takes the focus and nothing else happens
-    CHECK(focusIs(kStatus));
+    ClickAt(g.Control(STATUS));  // a read-only field takes the focus and nothing else happens
+    CHECK(focusIs(STATUS));
     PressKey(VK_TAB, true);
-    CHECK(focusIs(kNew));  // Shift+Tab skips the disabled Stop button
+    CHECK(focusIs(NEW_GAME));  // Shift+Tab skips the disabled Stop button
     const WORD inert[] = {VK_RETURN, VK_ESCAPE, 'A', 'E', VK_RIGHT, VK_DOWN, VK_F1};
     for (WORD k : inert) PressKey(k);
     PressKey(VK_TAB);
-    CHECK(focusIs(kStatus));
+    CHECK(focusIs(STATUS));
     CHECK(idle());  // Enter on the focused "Nouvelle partie" and Escape (IDCANCEL = 2) did nothing
 
     PressKey(VK_TAB, true);
-    CHECK(focusIs(kNew));
+    CHECK(focusIs(NEW_GAME));
     PressKey(VK_SPACE);
-    CHECK(WaitFor([&] { return Enabled(g, kStop) && TextOf(g.Control(kMask)) == L"----"; }));
+    CHECK(WaitFor([&] { return Enabled(g, STOP) && TextOf(g.Control(MASK)) == L"----"; }));
     // The focus leaves the button that the game disabled, for the next control that can take
     // it at that moment: Stop is enabled only after "Nouvelle partie" is disabled.
-    CHECK(focusIs(kStatus));
+    CHECK(focusIs(STATUS));
     PressKey(VK_TAB, true);
-    CHECK(focusIs(kStop));
+    CHECK(focusIs(STOP));
     for (WORD k : inert) PressKey(k);  // Enter on the focused Stop must not stop the game
     PressKey(VK_TAB);
-    CHECK(focusIs(kStatus));
-    CHECK(Enabled(g, kStop) && AllLettersEnabled(g));
-    CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"----"));
-    CHECK_EQ_TEXT(TextOf(g.Control(kStatus)), std::wstring(kChoose));
+    CHECK(focusIs(STATUS));
+    CHECK(Enabled(g, STOP) && AllLettersEnabled(g));
+    CHECK_EQ_TEXT(TextOf(g.Control(MASK)), std::wstring(L"----"));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(CHOOSE));
 
     PressKey(VK_TAB);
     CHECK(focusIs('A'));
     PressKey(VK_SPACE);
-    CHECK(WaitFor([&] { return TextOf(g.Control(kMask)) == L"A--A"; }));
+    CHECK(WaitFor([&] { return TextOf(g.Control(MASK)) == L"A--A"; }));
     CHECK(!Enabled(g, 'A'));
     CHECK(focusIs('B'));
     PressKey(VK_TAB);
@@ -601,17 +601,17 @@ void WhiteSystemText() {
     Check(StatusTextPixels(g) < 10, __LINE__, "the system's white text colour is in use");
     Shot(g.window, L"welcome");
     StartNewGame(g);
-    CHECK(WaitFor([&] { return StatusBackground(g) == kWhite && StatusTextPixels(g) > 30; }));
+    CHECK(WaitFor([&] { return StatusBackground(g) == WHITE && StatusTextPixels(g) > 30; }));
     Shot(g.window, L"white");
     Guess(g, 'B');
     ClickAt(g.Control('A'));
-    CHECK(WaitFor([&] { return StatusBackground(g) == kGreen; }));
+    CHECK(WaitFor([&] { return StatusBackground(g) == GREEN; }));
     CHECK(WaitFor([&] { return StatusTextPixels(g) > 30; }));
     Shot(g.window, L"green");
     StartNewGame(g);
     for (wchar_t c : std::wstring(L"CDEFGH")) Guess(g, c);
     ClickAt(g.Control('I'));
-    CHECK(WaitFor([&] { return StatusBackground(g) == kRed; }));
+    CHECK(WaitFor([&] { return StatusBackground(g) == RED; }));
     CHECK(WaitFor([&] { return StatusTextPixels(g) > 30; }));
     Shot(g.window, L"red");
     CloseAndCheckExit(g);
@@ -627,18 +627,18 @@ void AccessibilityClick() {
         DWORD_PTR r = 0;
         SendMessageTimeoutW(g.Control(id), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
     };
-    click(kStop);  // disabled: nothing
+    click(STOP);  // disabled: nothing
     Sleep(300);
-    CHECK(!Enabled(g, kStop) && !Visible(g, kMask));
-    click(kNew);
-    CHECK(WaitFor([&] { return Enabled(g, kStop) && TextOf(g.Control(kMask)) == L"----"; }, 2000));
-    click(kNew);  // disabled during a game: must not start another
+    CHECK(!Enabled(g, STOP) && !Visible(g, MASK));
+    click(NEW_GAME);
+    CHECK(WaitFor([&] { return Enabled(g, STOP) && TextOf(g.Control(MASK)) == L"----"; }, 2000));
+    click(NEW_GAME);  // disabled during a game: must not start another
     click('B');
-    CHECK(WaitFor([&] { return TextOf(g.Control(kMask)) == L"-BB-"; }, 2000));
+    CHECK(WaitFor([&] { return TextOf(g.Control(MASK)) == L"-BB-"; }, 2000));
     click('B');  // already tried, disabled: no wrong guess
     Sleep(300);
-    CHECK(AreaIs(g, kWhite));
-    CHECK_EQ_TEXT(TextOf(g.Control(kMask)), std::wstring(L"-BB-"));
+    CHECK(AreaIs(g, WHITE));
+    CHECK_EQ_TEXT(TextOf(g.Control(MASK)), std::wstring(L"-BB-"));
     CloseAndCheckExit(g);
 }
 
@@ -697,9 +697,9 @@ struct Stage {
 
 void FindMarks(Stage& stage, const RgbImage* before) {
     std::vector<POINT> all;
-    for (int y = 0; y < std::min(stage.picture.height, kAreaH); ++y)
-        for (int x = 0; x < std::min(stage.picture.width, kAreaW); ++x) {
-            Rgb old = before && x < before->width && y < before->height ? before->At(x, y) : kWhite;
+    for (int y = 0; y < std::min(stage.picture.height, AREA_H); ++y)
+        for (int x = 0; x < std::min(stage.picture.width, AREA_W); ++x) {
+            Rgb old = before && x < before->width && y < before->height ? before->At(x, y) : WHITE;
             if (!(stage.picture.At(x, y) == old)) all.push_back(POINT{x, y});
         }
     size_t step = std::max<size_t>(1, all.size() / 24);
@@ -715,21 +715,21 @@ bool AreaShows(const Game& g, const Stage& stage) {
 // Plays one game on the folder's own files, choosing letters from its dictionary; true when won.
 bool PlayOneGame(Game& g, const std::vector<std::wstring>& words, const Stage (&stage)[8]) {
     StartNewGame(g);
-    std::wstring mask = TextOf(g.Control(kMask)), tried;
+    std::wstring mask = TextOf(g.Control(MASK)), tried;
     CHECK(!mask.empty() && mask.find_first_not_of(L'-') == std::wstring::npos);
     int wrong = 0;
-    while (!Enabled(g, kNew) && tried.size() < 26) {
+    while (!Enabled(g, NEW_GAME) && tried.size() < 26) {
         wchar_t letter = NextLetter(words, mask, tried);
         tried += letter;
         ClickAt(g.Control(letter));
         // A hit shows the letter, a miss the next picture; the last guess of a game ends it.
         bool seen = WaitFor([&] {
-            return Enabled(g, kNew) || TextOf(g.Control(kMask)).find(letter) != std::wstring::npos ||
+            return Enabled(g, NEW_GAME) || TextOf(g.Control(MASK)).find(letter) != std::wstring::npos ||
                    (wrong < 7 && AreaShows(g, stage[wrong + 1]) && !Enabled(g, letter));
         });
         Check(seen, __LINE__, std::string("letter ") + static_cast<char>(letter) + " has an effect");
-        if (Enabled(g, kNew)) break;
-        std::wstring now = TextOf(g.Control(kMask));
+        if (Enabled(g, NEW_GAME)) break;
+        std::wstring now = TextOf(g.Control(MASK));
         if (now.find(letter) != std::wstring::npos) {
             mask = now;
         } else {
@@ -738,8 +738,8 @@ bool PlayOneGame(Game& g, const std::vector<std::wstring>& words, const Stage (&
         }
         if (tried.size() == 2) Shot(g.window, L"in-progress");
     }
-    CHECK(WaitFor([&] { return Enabled(g, kNew); }));
-    std::wstring status = TextOf(g.Control(kStatus));
+    CHECK(WaitFor([&] { return Enabled(g, NEW_GAME); }));
+    std::wstring status = TextOf(g.Control(STATUS));
     const std::wstring won = L"BRAVO ! mot : ", lost = L"PERDU ! mot : ";
     bool isWon = status.rfind(won, 0) == 0;
     std::wstring word = status.substr(won.size());
@@ -749,10 +749,10 @@ bool PlayOneGame(Game& g, const std::vector<std::wstring>& words, const Stage (&
     CHECK(word.size() == mask.size());
     if (isWon) {
         CHECK(wrong < 7 && word.find_first_not_of(tried + L"-") == std::wstring::npos);
-        CHECK(WaitFor([&] { return StatusBackground(g) == kGreen; }));
+        CHECK(WaitFor([&] { return StatusBackground(g) == GREEN; }));
     } else {
         CHECK(wrong == 6 && AreaShows(g, stage[7]));  // the seventh came with the end of the game
-        CHECK(WaitFor([&] { return StatusBackground(g) == kRed; }));
+        CHECK(WaitFor([&] { return StatusBackground(g) == RED; }));
     }
     return isWon;
 }
@@ -780,7 +780,7 @@ void Installed() {
     }
     Check(won, __LINE__, "a game is won within three");
     std::printf("%s after %d game(s): %s\n", won ? "won" : "not won", game,
-                Narrow(TextOf(g.Control(kStatus))).c_str());
+                Narrow(TextOf(g.Control(STATUS))).c_str());
     Shot(g.window, L"end");
     CloseAndCheckExit(g);
 }

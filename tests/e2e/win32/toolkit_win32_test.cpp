@@ -63,9 +63,9 @@ TEST_F(Win32Toolkit, MaskedWordFieldUsesArial24PointsOfTheDisplay) {
 // What a screen reader asks the control for its name.
 std::wstring AccessibleName(HWND h) {
     // IID_IAccessible, spelt out: liboleacc and libuuid both define it.
-    static const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    static const IID IID_ACCESSIBLE = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
     IAccessible* acc = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), IID_ACCESSIBLE,
                                           reinterpret_cast<void**>(&acc))))
         return L"<no accessible object>";
     VARIANT self;
@@ -104,7 +104,7 @@ void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class PlatformDecode : public Win32Toolkit, public testing::WithParamInterface<DecodeCase> {};
 
-constexpr Rgb kColor{10, 200, 30};
+constexpr Rgb COLOR{10, 200, 30};
 
 TEST_P(PlatformDecode, DecodesWindowsFormatsOnly) {
     const DecodeCase& c = GetParam();
@@ -115,9 +115,9 @@ TEST_P(PlatformDecode, DecodesWindowsFormatsOnly) {
     ASSERT_EQ(out.height, 5);
     ASSERT_EQ(out.pixels.size(), 7u * 5 * 4);
     for (size_t i = 0; i < out.pixels.size(); i += 4) {
-        ASSERT_EQ(out.pixels[i], kColor.b);
-        ASSERT_EQ(out.pixels[i + 1], kColor.g);
-        ASSERT_EQ(out.pixels[i + 2], kColor.r);
+        ASSERT_EQ(out.pixels[i], COLOR.b);
+        ASSERT_EQ(out.pixels[i + 1], COLOR.g);
+        ASSERT_EQ(out.pixels[i + 2], COLOR.r);
     }
 }
 
@@ -128,18 +128,18 @@ std::vector<uint8_t> Truncated(std::vector<uint8_t> v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PlatformDecode,
-    testing::Values(DecodeCase{"bitmap", TkImageKind::Bitmap, SolidBmp(7, 5, kColor), true},
-                    DecodeCase{"icon", TkImageKind::Icon, SolidIco(7, 5, kColor), true},
+    testing::Values(DecodeCase{"bitmap", TkImageKind::Bitmap, SolidBmp(7, 5, COLOR), true},
+                    DecodeCase{"icon", TkImageKind::Icon, SolidIco(7, 5, COLOR), true},
                     // Each kind goes to its own decoder only.
-                    DecodeCase{"icon_to_the_bitmap_decoder", TkImageKind::Bitmap, SolidIco(7, 5, kColor), false},
-                    DecodeCase{"bitmap_to_the_icon_decoder", TkImageKind::Icon, SolidBmp(7, 5, kColor), false},
-                    DecodeCase{"png_is_for_libpng", TkImageKind::Bitmap, SolidPng(7, 5, kColor), false},
+                    DecodeCase{"icon_to_the_bitmap_decoder", TkImageKind::Bitmap, SolidIco(7, 5, COLOR), false},
+                    DecodeCase{"bitmap_to_the_icon_decoder", TkImageKind::Icon, SolidBmp(7, 5, COLOR), false},
+                    DecodeCase{"png_is_for_libpng", TkImageKind::Bitmap, SolidPng(7, 5, COLOR), false},
                     DecodeCase{"text", TkImageKind::Bitmap, std::vector<uint8_t>{'B', 'M', ' ', 'h', 'i'}, false},
-                    DecodeCase{"truncated_bitmap", TkImageKind::Bitmap, Truncated(SolidBmp(7, 5, kColor)), false}),
+                    DecodeCase{"truncated_bitmap", TkImageKind::Bitmap, Truncated(SolidBmp(7, 5, COLOR)), false}),
     [](const testing::TestParamInfo<DecodeCase>& p) { return std::string(p.param.name); });
 
 // A 1 by 1 GIF, a format Windows' imaging component decodes.
-const std::vector<uint8_t> kGif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF,
+const std::vector<uint8_t> GIF = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF,
                                    0xFF, 0, 0, 0, '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0,
                                    1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
 
@@ -151,25 +151,25 @@ TEST_F(Win32Toolkit, OnlyBitmapsAndIconsReachWindowsDecoders) {
     IWICStream* stream = nullptr;
     IWICBitmapDecoder* decoder = nullptr;
     ASSERT_TRUE(SUCCEEDED(factory->CreateStream(&stream)));
-    ASSERT_TRUE(SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(kGif.data()), static_cast<DWORD>(kGif.size()))));
+    ASSERT_TRUE(SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(GIF.data()), static_cast<DWORD>(GIF.size()))));
     EXPECT_TRUE(SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)));
     if (decoder) decoder->Release();
     stream->Release();
     factory->Release();
     // ...but it is not a picture of the game's.
     TkBitmap out;
-    EXPECT_FALSE(DecodePicture(kGif.data(), kGif.size(), out));
+    EXPECT_FALSE(DecodePicture(GIF.data(), GIF.size(), out));
 }
 
 TEST_F(Win32Toolkit, BitmapsAndIconsAreCutToWhatCanBeShown) {
     // Larger than the drawing area, and small enough for the platform decoders.
-    for (const auto& bytes : {SolidBmp(300, 200, kColor), SolidIco(256, 256, kColor)}) {
+    for (const auto& bytes : {SolidBmp(300, 200, COLOR), SolidIco(256, 256, COLOR)}) {
         TkBitmap out;
         ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), out));
         EXPECT_EQ(out.width, 159);
         EXPECT_EQ(out.height, 128);
         ASSERT_EQ(out.pixels.size(), 159u * 128 * 4);
-        EXPECT_EQ(out.pixels[(127 * 159 + 158) * 4 + 1], kColor.g);
+        EXPECT_EQ(out.pixels[(127 * 159 + 158) * 4 + 1], COLOR.g);
     }
 }
 
