@@ -71,3 +71,19 @@ def wait_for(probe, what, timeout=20.0):
             return last
         time.sleep(0.05)
     raise Failure("%s (last seen: %r)" % (what, last))
+
+
+def screen_shows(shoot, expected, what):
+    """Takes screenshots with shoot(), which returns pixel(x, y) -> (r, g, b), until every point
+    of `expected` (point: colour) has its colour; returns that pixel reader."""
+    wrong = {}
+
+    def probe():
+        px = shoot()
+        wrong.clear()
+        wrong.update({p: px(*p) for p, colour in expected.items() if px(*p) != colour})
+        return None if wrong else px
+    try:
+        return wait_for(probe, what, timeout=10)
+    except Failure:
+        raise Failure("%s (pixels seen: %r)" % (what, wrong))

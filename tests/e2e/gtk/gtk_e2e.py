@@ -19,6 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import game_facts  # noqa: E402
 from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME,  # noqa: E402
                         NO_DICTIONARY, NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE,
                         Failure, check, inside, letter_rect, png_bytes, wait_for)
@@ -305,19 +306,8 @@ MASK_EDGE = inside(MASK, 0, 0)  # grey while the masked word shows, the window's
 
 
 def screen_shows(session, window, state, expected, what):
-    """Takes screenshots until every pixel in `expected` (point: colour) has its colour; the
-    screen is painted after the accessibility interface already tells the new texts."""
-    wrong = {}
-
-    def probe():
-        px = session.screenshot(window, state)
-        wrong.clear()
-        wrong.update({p: px(*p) for p, colour in expected.items() if px(*p) != colour})
-        return None if wrong else px
-    try:
-        return wait_for(probe, what, timeout=10)
-    except Failure:
-        raise Failure("%s (pixels seen: %r)" % (what, wrong))
+    # The screen is painted after the accessibility interface already tells the new texts.
+    return game_facts.screen_shows(lambda: session.screenshot(window, state), expected, what)
 
 
 def close_and_expect_exit(session, window, closer):

@@ -15,6 +15,7 @@ import zipfile
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.dirname(here)]
 import browser  # noqa: E402
+import game_facts  # noqa: E402
 from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME, NO_DICTIONARY,  # noqa: E402
                         NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE, Failure, check, inside,
                         letter_rect, png_bytes, wait_for)
@@ -124,17 +125,7 @@ class Page:
 
     def screen_shows(self, state, expected, what):
         """Takes screenshots until every client pixel in `expected` has its colour."""
-        wrong = {}
-
-        def probe():
-            px = self.screen(state)
-            wrong.clear()
-            wrong.update({p: px(*p) for p, colour in expected.items() if px(*p) != colour})
-            return None if wrong else px
-        try:
-            return wait_for(probe, what, timeout=10)
-        except Failure:
-            raise Failure("%s (pixels seen: %r)" % (what, wrong))
+        return game_facts.screen_shows(lambda: self.screen(state), expected, what)
 
 
 FIELD_POINT = inside(STATUS, 4, STATUS[3] // 2)  # left of the centred text, inside the border
