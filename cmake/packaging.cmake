@@ -1,6 +1,7 @@
 # cmake/packaging.cmake: what `cmake --install` puts where, and the packages CPack makes of it.
 # Included by the top-level CMakeLists.txt once the game's program target exists. The version
-# is the project's (project(VERSION)); GRIBANOL_RELEASE_DATE is set beside it.
+# is the project's (project(VERSION)); its release date and notes come from CHANGELOG.md
+# (cmake/changelog.cmake).
 #
 # Linux (GTK): the FHS layout of a game, as Debian wants it:
 #   games/gribanol                        the program (/usr/games with the package's prefix)
@@ -20,15 +21,17 @@
 include(GNUInstallDirs)
 
 set(GRIBANOL_APP_ID org.gribanol.Gribanol)
-set(GRIBANOL_HOMEPAGE_URL https://gribanol.org)
-set(GRIBANOL_CONTACT "The Gribanol authors <authors@gribanol.org>")
+# The project has no web site and no mail domain of its own: the packages name no homepage, and
+# the maintainer address Debian requires (GRIBANOL_AUTHORS, CMakeLists.txt) is on ".invalid", a
+# top-level domain reserved never to exist (RFC 2606), so that no mail and no player ever
+# reaches a domain someone else could register.
+set(GRIBANOL_MAINTAINER "${GRIBANOL_AUTHORS} <authors@gribanol.invalid>")
 
 set(CPACK_PACKAGE_NAME gribanol)
-set(CPACK_PACKAGE_VENDOR "The Gribanol authors")
-set(CPACK_PACKAGE_CONTACT "${GRIBANOL_CONTACT}")
+set(CPACK_PACKAGE_VENDOR "${GRIBANOL_AUTHORS}")
+set(CPACK_PACKAGE_CONTACT "${GRIBANOL_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "word-guessing game in French")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${GRIBANOL_HOMEPAGE_URL}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 
@@ -38,29 +41,9 @@ foreach(k 1 2 3 4 5 6 7)
   list(APPEND GRIBANOL_DATA_FILES ${PROJECT_SOURCE_DIR}/data/0${k}.png)
 endforeach()
 
-# The release date as Debian's changelog writes it (RFC 2822), from GRIBANOL_RELEASE_DATE.
-function(gribanol_rfc2822_date iso out)
-  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" _ok "${iso}")
-  if(NOT _ok)
-    message(FATAL_ERROR "GRIBANOL_RELEASE_DATE must read YYYY-MM-DD (got '${iso}')")
-  endif()
-  math(EXPR y "${CMAKE_MATCH_1}")
-  math(EXPR m "${CMAKE_MATCH_2}")
-  math(EXPR d "${CMAKE_MATCH_3}")
-  # Sakamoto's day of the week: 0 = Sunday.
-  set(t 0 3 2 5 0 3 5 1 4 6 2 4)
-  math(EXPR i "${m} - 1")
-  list(GET t ${i} ti)
-  if(m LESS 3)
-    math(EXPR y "${y} - 1")
-  endif()
-  math(EXPR w "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${ti} + ${d}) % 7")
-  set(days Sun Mon Tue Wed Thu Fri Sat)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  list(GET days ${w} day)
-  list(GET months ${i} month)
-  set(${out} "${day}, ${CMAKE_MATCH_3} ${month} ${CMAKE_MATCH_1} 12:00:00 +0000" PARENT_SCOPE)
-endfunction()
+# The release date and notes, from CHANGELOG.md.
+include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
+gribanol_read_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION})
 
 if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   set(_linux ${PROJECT_SOURCE_DIR}/packaging/linux)
@@ -77,10 +60,9 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   set(GRIBANOL_INSTALLED_PROGRAM "@CMAKE_INSTALL_PREFIX@/games/gribanol")
   set(GRIBANOL_INSTALLED_DATA "@CMAKE_INSTALL_PREFIX@/${GRIBANOL_DATA_DESTINATION}")
   set(GRIBANOL_INSTALLED_DOC "@CMAKE_INSTALL_PREFIX@/${GRIBANOL_DOC_DESTINATION}")
-  gribanol_rfc2822_date("${GRIBANOL_RELEASE_DATE}" GRIBANOL_RELEASE_DATE_RFC2822)
   configure_file(${_linux}/gribanol.desktop.in ${_gen}/stage/gribanol.desktop @ONLY)
   configure_file(${_linux}/gribanol.6.in ${_gen}/stage/gribanol.6 @ONLY)
-  configure_file(${_linux}/changelog.in ${_gen}/stage/changelog @ONLY)
+  file(CONFIGURE OUTPUT ${_gen}/stage/changelog CONTENT "${GRIBANOL_DEBIAN_CHANGELOG}\n")
   configure_file(${_linux}/gribanol.metainfo.xml.in ${_gen}/${GRIBANOL_APP_ID}.metainfo.xml @ONLY)
   find_program(GRIBANOL_GZIP gzip REQUIRED)
   install(CODE "
@@ -112,8 +94,7 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GRIBANOL_CONTACT}")
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GRIBANOL_HOMEPAGE_URL}")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GRIBANOL_MAINTAINER}")
   # The hidden word asks for Arial: Liberation Sans has its metrics.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
   # CPack puts the summary line first and indents these lines below it.

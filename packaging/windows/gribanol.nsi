@@ -3,6 +3,7 @@
 ; Built by CPack's External generator through packaging/windows/nsis.cmake, which stages the
 ; flat install folder and passes, with makensis -D:
 ;   VERSION      the project's version (1.0.0)       VERSION4   the same with four numbers
+;   PUBLISHER    the game's maker (GRIBANOL_AUTHORS)
 ;   OUTFILE      the installer to write                ICON       the game's icon
 ;   LICENSE_FILE LICENSE.txt of the staged folder      SIZE_KB    the folder's size in KiB
 ;   FILES_NSH    "File" lines, one per staged file     DELETES_NSH "Delete" lines for them
@@ -18,7 +19,6 @@ SetCompressor /SOLID lzma
 !include "x64.nsh"
 
 !define APP "Gribanol"
-!define PUBLISHER "Torvanex"
 !define EXE "gribanol.exe"
 !define UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
@@ -52,7 +52,7 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_FRENCH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_FRENCH} "FileDescription" "Installation de ${APP}, jeu de lettres"
 VIAddVersionKey /LANG=${LANG_FRENCH} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "Licence MIT, les auteurs de Gribanol"
+VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "Licence MIT, ${PUBLISHER}"
 
 Function .onInit
   ${IfNot} ${RunningX64}

@@ -142,7 +142,7 @@ entry_ok() {
   local size
   size=$(value EstimatedSize)
   [ "$(value DisplayName)" = Gribanol ] && [ "$(value DisplayVersion)" = "$version" ] &&
-    [ "$(value Publisher)" = Torvanex ] &&
+    [ "$(value Publisher)" = "The Gribanol authors" ] &&
     [ "$(value UninstallString)" = '"C:\Program Files\Gribanol\uninstall.exe"' ] &&
     [ "$(value DisplayIcon)" = 'C:\Program Files\Gribanol\gribanol.exe,0' ] &&
     [ "$(value NoModify)" = 0x1 ] && [ "$(value NoRepair)" = 0x1 ] &&
