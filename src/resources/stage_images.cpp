@@ -258,9 +258,9 @@ static bool ReadPictureFile(const std::u16string& path, std::vector<uint8_t>& by
     long long size = TkFileSize(file);
     bool ok = size <= MAX_PICTURE_FILE_BYTES;
     if (ok && size > 0) bytes.reserve(static_cast<size_t>(size));
-    uint8_t block[1 << 16];
+    std::vector<uint8_t> block(1 << 16);  // on the heap: the page's stack is small
     while (ok) {
-        long long got = TkReadFile(file, block, sizeof block);
+        long long got = TkReadFile(file, block.data(), block.size());
         if (got <= 0) {
             ok = got == 0;
             break;
@@ -269,7 +269,7 @@ static bool ReadPictureFile(const std::u16string& path, std::vector<uint8_t>& by
             ok = false;  // the file grew past the limit while we read it
             break;
         }
-        bytes.insert(bytes.end(), block, block + got);
+        bytes.insert(bytes.end(), block.begin(), block.begin() + got);
     }
     TkCloseFile(file);
     return ok;
