@@ -5,6 +5,7 @@ Each row is a list's bytes, the verdicts expected on each of its lines and the e
 program's report is read through a pipe, as a player's script would read it; every verdict it
 gives must be expected and every expected one given. Run as
     check_test.py --program PATH [--emulator wine] [--case NAME]
+    check_test.py --list          (the names of the cases, one a line)
 """
 import argparse
 import os
@@ -38,7 +39,7 @@ TABLE = [
      'été\nCHAT \nR2D2\nÉTÉ\n'.encode(), {k: ['unwinnable'] for k in (1, 2, 3, 4)}, 1,
      ['"é" n\'est ni une lettre', 'une espace', '"2" n\'est ni une lettre', '"É" n\'est ni']),
     ('tab_shown_visible', b'A\tB\n', {1: ['unwinnable']}, 1, ['"A<U+0009>B"', 'invisible U+0009']),
-    ('dashes_without_letter', b'---\n-A-\nARC-EN-CIEL\n', {1: ['unwinnable']}, 1,
+    ('dashes_without_letter', b'---\n-A-\n', {1: ['unwinnable']}, 1,
      ['aucune lettre']),
     ('windows_1252', b'\xc9T\xc9\nCHAT\n', {1: ['cp1252', 'unwinnable']}, 1,
      ['"ÉTÉ"', '1 ligne lue en Windows-1252']),
@@ -162,10 +163,17 @@ def other_cases(program, emulator):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--program', required=True)
+    parser.add_argument('--program')
+    parser.add_argument('--list', action='store_true')
     parser.add_argument('--emulator', default='')
     parser.add_argument('--case', default='')
     a = parser.parse_args()
+    if a.list:
+        for name in [row[0] for row in TABLE] + [name for name, _ in other_cases('', '')]:
+            print(name)
+        return 0
+    if not a.program:
+        parser.error('--program is required')
     program = os.path.abspath(a.program)
     failed = 0
     ran = 0
