@@ -40,10 +40,13 @@ std::u16string Shown(std::u16string_view word) {
     size_t n = std::min(word.size(), SHOWN_UNITS);
     if (n < word.size() && n > 0 && word[n - 1] >= 0xD800 && word[n - 1] < 0xDC00) --n;
     for (size_t i = 0; i < n; ++i) {
-        if (Invisible(word[i]))
-            out += u"<" + CodePoint(word[i]) + u">";
-        else
+        if (Invisible(word[i])) {
+            out += u'<';
+            out += CodePoint(word[i]);
+            out += u'>';
+        } else {
             out += word[i];
+        }
     }
     out += u"\"";
     if (n < word.size()) out += u"… (" + Number(word.size()) + u" caractères)";

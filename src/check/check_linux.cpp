@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         const std::string bytes = argv[i];
         // A name that is not UTF-8 cannot be spelled for the file functions; it stays unreadable.
         if (!AppendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), arg))
-            arg = u"\uFFFD";
+            arg.assign(1, u'\uFFFD');
         args.push_back(arg);
     }
     int code = CheckMain(args);
