@@ -1,6 +1,5 @@
 // check_linux.cpp: gribanol-dico on Linux: the masked-word field as the GTK game lays it out,
 // measured with Pango and fontconfig, the font stack GTK draws it with.
-#include <fontconfig/fontconfig.h>
 #include <pango/pangoft2.h>
 
 #include <cstdio>
@@ -70,9 +69,15 @@ void CloseFieldFont() {
     if (g.context) g_object_unref(g.context);
     if (g.map) g_object_unref(g.map);
     g = Pango{};
-    // fontconfig keeps its configuration and caches until told to let them go.
-    FcFini();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps its configuration and caches to the end of the process, and letting them go
+// (FcFini) asserts while Pango's own caches still refer to them: in a build with
+// AddressSanitizer, that is no leak to report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
 
 void SayLine(std::u16string_view line) {
     std::string out = ToUtf8(line);
