@@ -258,5 +258,6 @@ mergeInto(LibraryManager.library, {
     GB.controls = {};
     GB.order = [];
     GB.queue = [];
+    document.documentElement.setAttribute('data-gribanol', 'ended');  // for a host page
   },
 });
