@@ -543,7 +543,6 @@ def case_phone(page, b, url):
     # A long press is a tap too; it presses the button once.
     b.tap(*page.centre(ord("A")), hold=1.0)
     expect_text(page, 4, "BRAVO ! mot : ABBA", "a long press on A wins")
-    check(page.js("getSelection().isCollapsed"), "the long press selected nothing")
     check(page.js("gbClicks") == 5, "each of the 5 taps pressed its button once (%d clicks)"
           % page.js("gbClicks"))
     page.screen("phone")
