@@ -10,6 +10,7 @@
 #include "check/check.h"
 #include "text/utf.h"
 #include "toolkit/win32/system_dlls.h"
+#include "toolkit/win32/wide.h"
 #include "window/main_window.h"
 
 namespace {
@@ -23,16 +24,13 @@ struct Gdi {
 };
 Gdi g;
 
-const wchar_t* Wide(std::u16string_view text) { return reinterpret_cast<const wchar_t*>(text.data()); }
-
 void Write(HANDLE handle, FILE* file, std::u16string_view line) {
     // A console takes UTF-16 as it is; a pipe or a file gets UTF-8.
     DWORD mode;
     if (GetConsoleMode(handle, &mode)) {
-        std::u16string out(line);
-        out += u"\r\n";
+        std::wstring out = Wide(line) + L"\r\n";
         DWORD written;
-        WriteConsoleW(handle, Wide(out), static_cast<DWORD>(out.size()), &written, nullptr);
+        WriteConsoleW(handle, out.c_str(), static_cast<DWORD>(out.size()), &written, nullptr);
         return;
     }
     std::string out = ToUtf8(line);
@@ -63,7 +61,7 @@ bool OpenFieldFont(FieldFont& font) {
         ReleaseDC(nullptr, screen);
         g.font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, Wide(MASK_FONT_FACE));
+                             DEFAULT_PITCH | FF_DONTCARE, Wide(MASK_FONT_FACE).c_str());
     }
     if (g.field && g.font) g.dc = GetDC(g.field);
     if (!g.dc) {
@@ -77,7 +75,7 @@ bool OpenFieldFont(FieldFont& font) {
     g.previous = SelectObject(g.dc, g.font);
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(g.dc, LF_FACESIZE, face);
-    font.family.assign(face, face + wcslen(face));
+    font.family = Utf16(face);
     // GDI lays text out in whole pixels, as the EDIT draws it.
     font.unitsPerPixel = 1;
     return true;
@@ -85,7 +83,8 @@ bool OpenFieldFont(FieldFont& font) {
 
 long long FieldTextWidth(std::u16string_view text) {
     SIZE size{};
-    GetTextExtentPoint32W(g.dc, Wide(text), static_cast<int>(text.size()), &size);
+    const std::wstring wide = Wide(text);
+    GetTextExtentPoint32W(g.dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     return size.cx;
 }
 
@@ -110,7 +109,7 @@ int wmain(int argc, wchar_t** argv) {
     // As in the game: DLLs loaded by name come from System32 only.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     std::vector<std::u16string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i], argv[i] + wcslen(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(Utf16(argv[i]));
     int code = CheckMain(args);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 2;
     return code;
