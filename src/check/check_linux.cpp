@@ -14,7 +14,8 @@
 namespace {
 
 // The field's rules in toolkit_gtk.cpp give it a border of 2 pixels on the left and 1 on the
-// right, and 2 pixels of padding each side: the text has the rest of the field's width.
+// right, and 2 pixels of padding each side: the text has the rest of the field's width
+// (tests/check/gtk_field_room.cpp holds this to what GTK lays out).
 constexpr int FIELD_INSET = 2 + 1 + 2 + 2;
 // GTK's resolution unless the desktop sets another: 24 points are 32 pixels.
 constexpr double DPI = 96.0;
