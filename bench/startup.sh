@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
 # Times the game's start-up against an empty window of the same toolkit, side by side:
 #   gtk    the GTK program (preset "release") against bench/empty_gtk.cpp, under Xvfb;
-#   win32  the .exe (preset "windows-play") against bench/empty_win32.cpp, under Wine in Xvfb;
-#   web    the page (preset "web-play") against bench/empty_page.html in headless Chromium
-#          (bench/web_startup.py).
+#   win32  the .exe (preset "windows-play") against bench/empty_win32.cpp, under Wine in Xvfb.
 # Each desktop run goes through bench/startup_probe.cpp: from just before the process starts to
 # the first MapNotify of its top-level window, and to the first complete frame (the first moment
 # the window's pixels are what they stay), with the process's peak resident memory. The programs
 # are started alternately, the order turned round every round, so that a busy machine weighs on
 # both sides alike. Prints medians, ratios and the load average.
 #
-# Usage: bench/startup.sh [gtk] [win32] [web]   (all three by default)
+# Usage: bench/startup.sh [gtk] [win32]   (both by default)
 # ROUNDS (default 17) sets the rounds. The packages come from tools/packages/core.txt, gtk.txt,
-# gtk-test.txt (Xvfb, Xlib), bench.txt (the Damage extension's headers), windows.txt and web.txt.
+# gtk-test.txt (Xvfb, Xlib), bench.txt (the Damage extension's headers) and windows.txt.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${ROUNDS:-17}
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(gtk win32 web)
+[ ${#parts[@]} -gt 0 ] || parts=(gtk win32)
 started=$SECONDS
 say() { printf '[startup] %s\n' "$*"; }
 wants() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
