@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Times the game's start-up against an empty window of the same toolkit, side by side:
 #   gtk    the GTK program (preset "release") against bench/empty_gtk.cpp, under Xvfb;
-#   win32  the .exe (preset "windows-play") against bench/empty_win32.cpp, under Wine in Xvfb.
+#   win32  the .exe (preset "windows-play") against bench/empty_win32.cpp, under Wine in Xvfb,
+#          and against the same window holding the game's 31 controls and nothing else (built
+#          with CONTROLS and the game's manifest): the least a program that shows them costs;
+#   web    the page (preset "web-play") against bench/empty_page.html in headless Chromium
+#          (bench/web_startup.py).
 # Each desktop run goes through bench/startup_probe.cpp: from just before the process starts to
 # the first MapNotify of its top-level window, and to the first complete frame (the first moment
 # the window's pixels are what they stay), with the process's peak resident memory. The programs
 # are started alternately, the order turned round every round, so that a busy machine weighs on
 # both sides alike. Prints medians, ratios and the load average.
 #
-# Usage: bench/startup.sh [gtk] [win32]   (both by default)
+# Usage: bench/startup.sh [gtk] [win32] [web]   (all three by default)
 # ROUNDS (default 17) sets the rounds. The packages come from tools/packages/core.txt, gtk.txt,
-# gtk-test.txt (Xvfb, Xlib), bench.txt (the Damage extension's headers) and windows.txt.
+# gtk-test.txt (Xvfb, Xlib), bench.txt (the Damage extension's headers), windows.txt and web.txt.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${ROUNDS:-17}
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(gtk win32)
+[ ${#parts[@]} -gt 0 ] || parts=(gtk win32 web)
 started=$SECONDS
 say() { printf '[startup] %s\n' "$*"; }
 wants() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
@@ -106,12 +110,21 @@ if wants win32; then
   cmake --build --preset windows-play -j"$(nproc)" >/dev/null
   x86_64-w64-mingw32-g++ "${flags[@]}" -municode -mwindows -static -o "$out/empty_win32.exe" \
     "$root/bench/empty_win32.cpp"
+  cp "$root/src/toolkit/win32/gribanol.manifest" "$out/"
+  printf '#include <winuser.h>\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST "gribanol.manifest"\n' \
+    >"$out/controls.rc"
+  x86_64-w64-mingw32-windres "$out/controls.rc" -O coff -o "$out/controls.res"
+  x86_64-w64-mingw32-g++ "${flags[@]}" -DCONTROLS -municode -mwindows -static \
+    -o "$out/controls_win32.exe" "$root/bench/empty_win32.cpp" "$out/controls.res" -lcomctl32
   cmd[game]="wine $root/build/windows-play/src/toolkit/win32/gribanol.exe"
   cmd[empty]="wine $out/empty_win32.exe"
+  cmd[controls-only]="wine $out/controls_win32.exe"
   # The first runs in a new prefix set Wine up; they are not counted.
-  for _ in 1 2; do for n in game empty; do "$out/startup_probe" "$out/data" ${cmd[$n]} >/dev/null; done; done
+  for _ in 1 2; do
+    for n in game empty controls-only; do "$out/startup_probe" "$out/data" ${cmd[$n]} >/dev/null; done
+  done
   say "the .exe under Wine $(wine --version 2>/dev/null | sed 's/^wine-//') in Xvfb (no window manager)"
-  race game empty
+  race game empty controls-only
 fi
 
 if wants web; then
@@ -120,6 +133,6 @@ if wants web; then
   rm -rf "$out/site" && mkdir -p "$out/site"
   cp "$root"/build/web-play/page/* "$root"/data/* "$root"/bench/empty_page.html "$out/site/"
   say "the page in headless Chromium"
-  python3 "$root/bench/web_startup.py" "$out/site" "$rounds"
+  "$root/bench/web_startup.py" "$out/site" "$rounds"
 fi
 say "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
