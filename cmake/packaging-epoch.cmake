@@ -7,7 +7,7 @@
 #   - else the time of the commit checked out (git log -1).
 # The Debian package takes its files' dates from it (CPack), the staged files are set to it
 # before the ZIPs and the installer are made of them (packaging/staged-files.cmake), and the ZIPs
-# are written again in name order with it as every entry's date (packaging/zip-entries.cmake).
+# are written again in name order with it as every entry's date (packaging/fixed-entries.cmake).
 
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(_gribanol_epoch "")
