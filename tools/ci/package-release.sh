@@ -2,8 +2,8 @@
 # The release: every file a player or a packager downloads, built twice from the commit checked
 # out and compared byte for byte; their checksums; and the source archive built and tested on
 # its own.
-#   - Two clones of the commit, in folders of different names and depths, are built at the same
-#     time: one in UTC with umask 022 and its files as git checked them out, the other in
+#   - Two clones of the commit, in folders of different names and depths, are built side by
+#     side, the second starting 5 s later: one in UTC with umask 022 and its files as git checked them out, the other in
 #     another time zone with umask 077 and every file dated 2001. Each makes the Debian package,
 #     the Windows ZIP and installer, the web page's ZIP and the source archive
 #     gribanol-<version>.tar.gz (git archive of the commit). Any file that differs fails the
@@ -75,7 +75,8 @@ find "$two" -path "$two/.git" -prune -o -exec touch -h -d '2001-02-03 04:05:06 U
 started=$SECONDS
 (umask 022; TZ=UTC make_release "$one" "$work/one-out") >"$work/one.log" 2>&1 &
 first=$!
-(umask 077; TZ=Pacific/Kiritimati make_release "$two" "$work/two-out") >"$work/two.log" 2>&1 &
+# The second starts a few seconds later, so that no clock time a tool writes matches by chance.
+(sleep 5; umask 077; TZ=Pacific/Kiritimati make_release "$two" "$work/two-out") >"$work/two.log" 2>&1 &
 second=$!
 built=yes
 wait "$first" || { say "the first copy does not build:"; tail -n 40 "$work/one.log"; built=no; }
