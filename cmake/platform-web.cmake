@@ -21,6 +21,15 @@ set_target_properties(gribanol PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GRIBANOL_PA
 # Small files: size-optimised code, no exceptions or RTTI (the game uses neither), the small
 # allocator, a page-only runtime, no file system (files_web.cpp reads what the page fetched). ASYNCIFY lets TkWaitEvent and the box wait for the page's
 # events; only the calls that lead to them are instrumented (none of them is indirect).
+# The stack is sized here, not left to Emscripten's default, which shrank from 5 MiB (Debian
+# 12's 3.1.6) to 64 KiB (Debian 13's 3.1.69); the setting was renamed in 3.1.25. The runtime
+# stays alive while main waits for an event: noExitRuntime must be one of the Module properties
+# the page passes in (pre.js sets it), or 3.1.69 ends the runtime at main's first wait.
+if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.25)
+  set(_stack_setting TOTAL_STACK)
+else()
+  set(_stack_setting STACK_SIZE)
+endif()
 foreach(t gribanol gribanol_web gribanol_core gribanol_files gribanol_text)
   if(TARGET ${t})
     target_compile_options(${t} PRIVATE -Oz -fno-exceptions -fno-rtti)
@@ -30,7 +39,7 @@ target_link_options(gribanol PRIVATE -Oz -fno-exceptions -fno-rtti
   --js-library ${_web}/toolkit_web.js --pre-js ${_web}/pre.js
   -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
   -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_IMPORTS=['GbWaitEvent','GbMessageBox']"
-  "-sINCOMING_MODULE_JS_API=['preRun']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
+  -s${_stack_setting}=1048576 "-sINCOMING_MODULE_JS_API=['preRun','noExitRuntime']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0)
 
 # The Closure Compiler shrinks the JavaScript to half (tools/build-web.sh installs it from npm,

@@ -228,5 +228,6 @@ mergeInto(LibraryManager.library, {
     GB.controls = {};
     GB.order = [];
     GB.queue = [];
+    document.documentElement.setAttribute('data-gribanol', 'ended');  // for a host page
   },
 });

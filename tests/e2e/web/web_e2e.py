@@ -152,6 +152,9 @@ def expect_nothing(page, what):
     wait_for(lambda: page.js("document.body.querySelectorAll('.gb-window, dialog').length === 0 "
                              "&& document.body.innerText.trim() === ''"),
              "%s, the page shows nothing of the game" % what)
+    # The box takes itself away in JavaScript; only the game going on to its end marks the page.
+    wait_for(lambda: page.js("document.documentElement.dataset.gribanol") == "ended",
+             "%s, the game goes on after the box and ends" % what)
 
 
 def stage_points(k):
@@ -324,6 +327,7 @@ def case_scale(page, b, url):
 def case_stop(page, b, url):
     b.navigate(url)
     page.ready()
+    time.sleep(3)  # the game still answers after a while with no event
     page.click(NEW_GAME)
     expect_text(page, 5, "----", "a new game")
     for letter in "CDE":
