@@ -3,14 +3,14 @@
 # out and compared byte for byte; their checksums; and the source archive built and tested on
 # its own.
 #   - Two clones of the commit, in folders of different names and depths, are built side by
-#     side, the second starting 5 s later: one in UTC with umask 022 and its files as git checked them out, the other in
-#     another time zone with umask 077 and every file dated 2001. Each makes the Debian package,
-#     the Windows ZIP and installer, the web page's ZIP and the source archive
-#     gribanol-<version>.tar.gz (git archive of the commit). Any file that differs fails the
-#     check, and diffoscope shows where.
+#     side, the second starting 5 s later: one in UTC with umask 022 and its files as git
+#     checked them out, the other in another time zone with umask 077 and every file dated
+#     2001. Each makes the Debian package, the Windows ZIP and installer, the web page's ZIP and
+#     the source archive gribanol-<version>.tar.gz (git archive of the commit). Any file that
+#     differs fails its check, and diffoscope shows where.
 #   - build/dist/ receives the five files and SHA256SUMS, which sha256sum -c must accept.
 #   - The source archive, unpacked into a fresh folder (no .git), makes the same Debian package
-#     and passes the native build's unit tests (preset "test", without the end-to-end tests).
+#     and passes the native build's tests but the end-to-end ones (preset "test").
 # The Windows and web builds reuse the cross-built libraries of build/mingw-deps and
 # build/wasm-deps (made first if missing); those are Debian's own sources, built the same way
 # every time.
@@ -19,7 +19,12 @@ set -uo pipefail
 say() { printf '[package-release] %s\n' "$*"; }
 cd "$root"
 version=$(sed -n 's/^project(Gribanol VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-commit=$(git rev-parse HEAD) || { say "needs a git checkout: the clones are made of its commit"; exit 1; }
+# A source archive has no history to clone: its own build is the release's (checked here where
+# the archive is made).
+if ! commit=$(git rev-parse HEAD 2>/dev/null); then
+  say "SKIPPED: the release is built from a git checkout's commit; this copy has no .git"
+  exit 0
+fi
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   say "note: the working tree has changes that are not committed; the release is built of $commit"
 work="$root/build/reproducible"
@@ -136,5 +141,5 @@ unit_tests() {
   [ "$rc" -eq 0 ] || tail -n 60 "$work/archive-test.log"
   return "$rc"
 }
-check "the source archive's native build passes its unit tests" unit_tests
-say "the source archive's native build and unit tests took $((SECONDS - started)) s"
+check "the source archive's native build passes its tests but the end-to-end ones" unit_tests
+say "the source archive's native build and tests took $((SECONDS - started)) s"
