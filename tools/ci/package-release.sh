@@ -103,6 +103,19 @@ for name in "${artifacts[@]}"; do
   check "$name is byte for byte the same from both clones" same_bytes "$name"
 done
 
+# The clones' folders differ, so a folder name in a build of ours shows above; the libraries both
+# copies share were built under this checkout: their folders must not show either.
+no_build_folder() {
+  local into="$work/unpacked" found
+  mkdir -p "$into"
+  dpkg-deb -x "$work/one-out/gribanol_${version}_amd64.deb" "$into/deb" &&
+    python3 -m zipfile -e "$work/one-out/gribanol-$version-win64.zip" "$into/win64" &&
+    python3 -m zipfile -e "$work/one-out/gribanol-$version-web.zip" "$into/web" || return 1
+  found=$(grep -rlaF "$root/" "$into")
+  [ -z "$found" ] || { say "these files name $root/: $found"; return 1; }
+}
+check "no file of the .deb and the ZIPs names a folder of the build" no_build_folder
+
 # --- the checksums ----------------------------------------------------------------------------
 cp "${artifacts[@]/#/$work/one-out/}" "$dist/"
 (cd "$dist" && sha256sum "${artifacts[@]}" >SHA256SUMS)
