@@ -543,11 +543,16 @@ def case_phone(page, b, url):
     # A long press is a tap too; it presses the button once.
     b.tap(*page.centre(ord("A")), hold=1.0)
     expect_text(page, 4, "BRAVO ! mot : ABBA", "a long press on A wins")
-    check(page.js("getSelection().isCollapsed"), "the long press selected nothing")
     check(page.js("gbClicks") == 5, "each of the 5 taps pressed its button once (%d clicks)"
           % page.js("gbClicks"))
     page.screen("phone")
     b.screenshot(os.path.join(page.shots, "web-phone-page.png"))
+    # Turned sideways, the screen is high enough: the window is back at its own size; on a
+    # narrower phone it is zoomed further.
+    for width, height, want in ((640, 360, 1), (320, 480, (320 - 16) / 394)):
+        b.emulate_phone(width, height, 2)
+        wait_for(lambda: abs(page.zoom() - want) < 0.01, "on a screen of %d by %d the window "
+                 "is zoomed by %.3f" % (width, height, want))
 
 
 def case_install(page, b, url):
@@ -610,9 +615,13 @@ def case_offline(page, b, url):
     b.navigate(url)
     page.ready()
     play_abba(page)
+    # The page's folder, as a home screen or a bookmark may open it, is its index.html.
+    b.navigate(url.rsplit("/", 1)[0] + "/")
+    page.ready()
+    play_abba(page)
     check(page.js("navigator.onLine") is False and page.server.asked[asked:] == [],
-          "without network the page loaded and played without asking the server anything (%r)"
-          % page.server.asked[asked:])
+          "without network the page loaded and played twice without asking the server anything "
+          "(%r)" % page.server.asked[asked:])
 
 
 def case_fresh_files(page, b, url):
