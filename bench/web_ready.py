@@ -4,7 +4,7 @@
 # (the dictionary and the pictures fetched, the wasm compiled, start-up run). Prints each run
 # and the median; the sizes of the page's own files, raw and gzipped, come first.
 #
-# Usage: python3 bench/web_ready.py SITE_FOLDER [RUNS]   (a folder with the page and the game's files,
+# Usage: bench/web_ready.py SITE_FOLDER [RUNS]   (a folder with the page and the game's files,
 # such as build/web-play/site, which `bash tools/play-web.sh` installs there and serves)
 import gzip
 import os

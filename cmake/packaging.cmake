@@ -8,7 +8,7 @@
 #   share/games/gribanol/                 dico.txt and 01.png ... 07.png
 #   share/applications/<id>.desktop      starts the program with the data folder as working
 #                                         directory (Path=), so a menu start finds the files
-#   share/icons/hicolor/*/apps/gribanol.*  16 ... 256 px and a scalable SVG (tools/make_icon.sh)
+#   share/icons/hicolor/*/apps/gribanol.*  16 ... 512 px and a scalable SVG (tools/make_icon.sh)
 #   share/metainfo/<id>.metainfo.xml      AppStream
 #   share/man/man6/gribanol.6.gz          French manual page
 #   share/doc/gribanol/                   copyright (Debian's format) and changelog.gz
@@ -77,7 +77,7 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   install(FILES ${_gen}/gribanol.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${_gen}/${GRIBANOL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${_linux}/copyright ${_gen}/changelog.gz DESTINATION ${GRIBANOL_DOC_DESTINATION})
-  foreach(s 16 24 32 48 64 128 256)
+  foreach(s 16 24 32 48 64 128 192 256 512)
     install(FILES ${_linux}/icons/${s}x${s}/gribanol.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${s}x${s}/apps)
   endforeach()
@@ -120,5 +120,21 @@ if(GRIBANOL_GUI STREQUAL "web")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_STRIP_FILES OFF)
 endif()
+
+# One source, the same packages: every date inside them is SOURCE_DATE_EPOCH (set at cpack time
+# by cmake/packaging-epoch.cmake), every mode 755 or 644 (packaging/staged-files.cmake), and a
+# ZIP's entries come in name order with no owner, a .deb's members mode 644
+# (packaging/fixed-entries.cmake).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+find_package(Python3 COMPONENTS Interpreter)
+if(NOT Python3_FOUND AND CPACK_GENERATOR MATCHES "ZIP|DEB")
+  message(FATAL_ERROR "the packages are finished with Python 3 (packaging/fixed_entries.py), not found")
+endif()
+set(CPACK_GRIBANOL_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_GRIBANOL_PYTHON "${Python3_EXECUTABLE}")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/packaging-epoch.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/staged-files.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/fixed-entries.cmake")
 
 include(CPack)

@@ -56,9 +56,29 @@ if(GRIBANOL_WEB_CLOSURE)
 endif()
 
 configure_file(${_web}/index.html ${GRIBANOL_PAGE_DIR}/index.html COPYONLY)
+configure_file(${_web}/manifest.webmanifest ${GRIBANOL_PAGE_DIR}/manifest.webmanifest COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/toolkit/gtk/gribanol-48.png ${GRIBANOL_PAGE_DIR}/gribanol.png COPYONLY)
+# The icons of the installed page (tools/make_icon.sh draws them for the hicolor theme too).
+foreach(s 192 512)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/icons/${s}x${s}/gribanol.png
+    ${GRIBANOL_PAGE_DIR}/gribanol-${s}.png COPYONLY)
+endforeach()
+
+# The service worker, stamped with a hash of the page's other files (cmake/web-release.cmake);
+# the target gribanol stands for its two files, gribanol.js and gribanol.wasm.
+set(_released index.html gribanol.js gribanol.wasm gribanol.png manifest.webmanifest
+  gribanol-192.png gribanol-512.png)
+list(TRANSFORM _released PREPEND ${GRIBANOL_PAGE_DIR}/ OUTPUT_VARIABLE _released_paths)
+list(JOIN _released "," _released_names)
+add_custom_command(OUTPUT ${GRIBANOL_PAGE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${_web}/sw.js -DPAGE_DIR=${GRIBANOL_PAGE_DIR}
+    -DFILES=${_released_names} -P ${PROJECT_SOURCE_DIR}/cmake/web-release.cmake
+  DEPENDS gribanol ${GRIBANOL_PAGE_DIR}/index.html ${GRIBANOL_PAGE_DIR}/manifest.webmanifest
+    ${GRIBANOL_PAGE_DIR}/gribanol.png ${GRIBANOL_PAGE_DIR}/gribanol-192.png
+    ${GRIBANOL_PAGE_DIR}/gribanol-512.png ${_web}/sw.js ${PROJECT_SOURCE_DIR}/cmake/web-release.cmake
+  VERBATIM)
+add_custom_target(gribanol_service_worker ALL DEPENDS ${GRIBANOL_PAGE_DIR}/sw.js)
 
 # What a web host needs of the build: cmake/packaging.cmake installs these beside the game's
 # files and packs them.
-set(GRIBANOL_PAGE_FILES ${GRIBANOL_PAGE_DIR}/index.html ${GRIBANOL_PAGE_DIR}/gribanol.js
-  ${GRIBANOL_PAGE_DIR}/gribanol.wasm ${GRIBANOL_PAGE_DIR}/gribanol.png)
+set(GRIBANOL_PAGE_FILES ${_released_paths} ${GRIBANOL_PAGE_DIR}/sw.js)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -258,9 +259,12 @@ static bool ReadPictureFile(const std::u16string& path, std::vector<uint8_t>& by
     long long size = TkFileSize(file);
     bool ok = size <= MAX_PICTURE_FILE_BYTES;
     if (ok && size > 0) bytes.reserve(static_cast<size_t>(size));
-    std::vector<uint8_t> block(1 << 16);  // on the heap: the page's stack is small
+    // On the heap: the page's stack is small. Left uninitialised: in the page, filling and
+    // releasing 64 KiB one byte at a time cost more than decoding the seven pictures.
+    constexpr size_t BLOCK = 1 << 16;
+    std::unique_ptr<uint8_t[]> block(new uint8_t[BLOCK]);
     while (ok) {
-        long long got = TkReadFile(file, block.data(), block.size());
+        long long got = TkReadFile(file, block.get(), BLOCK);
         if (got <= 0) {
             ok = got == 0;
             break;
@@ -269,7 +273,7 @@ static bool ReadPictureFile(const std::u16string& path, std::vector<uint8_t>& by
             ok = false;  // the file grew past the limit while we read it
             break;
         }
-        bytes.insert(bytes.end(), block.begin(), block.begin() + got);
+        bytes.insert(bytes.end(), block.get(), block.get() + got);
     }
     TkCloseFile(file);
     return ok;

@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -16,6 +17,10 @@ extern const uint8_t GRIBANOL_ICON[];
 extern const size_t GRIBANOL_ICON_SIZE;
 
 namespace {
+
+constexpr char NO_DISPLAY_MESSAGE[] =
+    "gribanol : aucun affichage n'a pu être ouvert ; le jeu a besoin d'un bureau graphique "
+    "(X11 ou Wayland).\n";
 
 enum class Kind { Button, Field, DrawingArea };
 
@@ -313,7 +318,16 @@ bool Place(int id, Kind kind, GtkWidget* widget, TkRect r) {
 }  // namespace
 
 bool TkInit() {
+    // The game draws nothing through OpenGL. Left to itself, GDK opens the display's GL driver
+    // while it connects, to sort the screen's visuals for GL: on a machine without a GPU that
+    // loads Mesa's software renderer and LLVM, which cost more time and memory than the rest
+    // of the start-up together (about 85 ms and 57 MB under Xvfb). Told that GL is off, GDK
+    // skips it; a value the user has set stays.
+    g_setenv("GDK_GL", "disable", FALSE);
     S().ready = gtk_init_check(nullptr, nullptr);
+    // Not even the error box could be shown: the terminal that started the game is the only
+    // place left to tell the player.
+    if (!S().ready) std::fputs(NO_DISPLAY_MESSAGE, stderr);
     return S().ready;
 }
 
