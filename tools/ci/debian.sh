@@ -41,7 +41,7 @@ security=$(apt_mirror security)
 [ -n "$mirror" ] || die "apt's sources name no mirror for this release ($(apt_codename))"
 
 # --- stopping and unmounting, on every way out -------------------------------------------------
-namespace_pid=""
+namespace_pid="" child=""
 in_tree() { # the processes whose root is the tree
   local p
   for p in /proc/[0-9]*; do
@@ -54,6 +54,7 @@ mounts_in_tree() { # deepest first
 cleanup() {
   local rc=$? m pids
   trap - EXIT INT TERM
+  [ -z "$child" ] || { kill -TERM "$child" 2>/dev/null; wait "$child" 2>/dev/null; }
   [ -z "$namespace_pid" ] || kill -KILL "$namespace_pid" 2>/dev/null
   for _ in 1 2 3 4 5; do
     pids=$(in_tree)
@@ -83,8 +84,11 @@ rm -rf --one-file-system "$tree"
 mkdir -p "$out"
 rm -rf "${out:?}/logs"
 say "debootstrap --variant=minbase $suite from $(apt_codename)'s mirror"
-debootstrap --variant=minbase "$suite" "$tree" "$mirror" >"$out/debootstrap.log" 2>&1 ||
+debootstrap --variant=minbase "$suite" "$tree" "$mirror" >"$out/debootstrap.log" 2>&1 &
+child=$!
+wait "$child" ||
   { tail -n 20 "$out/debootstrap.log"; die "debootstrap failed (log: build/debian$number/debootstrap.log)"; }
+child=""
 say "tree made in $((SECONDS - started)) s"
 
 # apt in the tree: the same mirrors, the release's own suites.
