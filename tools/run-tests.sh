@@ -39,8 +39,10 @@ debian_stage() {
   esac
   if [ "$(nproc)" -ge 8 ]; then tree_stages=all; else tree_stages="native package"; fi
   echo "debian13: $(nproc) cores: stages '$tree_stages' in a fresh $other tree"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo  # making and entering the tree needs root
   # shellcheck disable=SC2086
-  bash tools/ci/debian.sh "$other" $tree_stages
+  $sudo bash tools/ci/debian.sh "$other" $tree_stages
 }
 
 passed=0
