@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/heap.h"
+
 // --- the way in ---
 // The game itself: start-up, the main window, shut-down. Each backend's entry point (main,
 // wWinMain) calls it and returns its result as the process's exit code.
@@ -35,7 +37,7 @@ struct TkBitmap {
     int width = 0;
     int height = 0;
     bool hasAlpha = false;
-    std::vector<uint8_t> pixels;  // width * height * 4 bytes
+    TkBytes pixels;  // width * height * 4 bytes
 };
 
 enum class TkEventKind { Control, Close };

@@ -89,7 +89,7 @@ TEST_P(HostileFileTest, StartsWithinItsBounds) {
             if (c.deepDirectory) EnterDeepDirectory();
             WriteHere("dico.txt", {'C', 'H', 'A', 'T', '\n'});
             for (int k = 1; k <= STAGE_COUNT; ++k)
-                WriteHere(StageFileName(k), k == 3 && c.picture ? picture
+                WriteHere(StageFile(k), k == 3 && c.picture ? picture
                                                                  : SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
             HeadlessReset();
         },

@@ -112,20 +112,16 @@ std::vector<uint8_t> SolidPng(int width, int height, TkColor color) {
     return EncodePng(pic);
 }
 
+std::string StageFile(int k) { return ToUtf8(StageFileName(k)); }
+
 TkColor StageColor(int k) {
     return TkColor{static_cast<uint8_t>(20 * k), static_cast<uint8_t>(200 - 10 * k), 90};
-}
-
-std::string StageFileName(int k) {
-    std::string name = "00.png";
-    name[1] = static_cast<char>('0' + k);
-    return name;
 }
 
 void WriteGameFiles(const ScratchDir& dir, const std::string& dictionary) {
     dir.Write("dico.txt", dictionary);
     for (int k = 1; k <= STAGE_COUNT; ++k)
-        dir.Write(StageFileName(k), SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
+        dir.Write(StageFile(k), SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
 }
 
 void PrepareGame(const std::vector<std::u16string>& words) {
@@ -137,11 +133,13 @@ void PrepareGame(const std::vector<std::u16string>& words) {
         b.width = GALLOWS_WIDTH;
         b.height = GALLOWS_HEIGHT;
         TkColor c = StageColor(k);
-        for (int i = 0; i < GALLOWS_WIDTH * GALLOWS_HEIGHT; ++i) {
-            b.pixels.push_back(c.b);
-            b.pixels.push_back(c.g);
-            b.pixels.push_back(c.r);
-            b.pixels.push_back(255);
+        if (!b.pixels.Allocate(size_t{GALLOWS_WIDTH} * GALLOWS_HEIGHT * 4))
+            throw std::runtime_error("no memory for the stage pictures");
+        for (size_t i = 0; i < b.pixels.size(); i += 4) {
+            b.pixels[i] = c.b;
+            b.pixels[i + 1] = c.g;
+            b.pixels[i + 2] = c.r;
+            b.pixels[i + 3] = 255;
         }
     }
     TkInit();

@@ -476,9 +476,10 @@ bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, i
         // Only the rectangle that can be shown is converted and copied.
         const UINT cw = std::min<UINT>(w, static_cast<UINT>(keepWidth));
         const UINT ch = std::min<UINT>(h, static_cast<UINT>(keepHeight));
-        std::vector<uint8_t> pixels(static_cast<size_t>(cw) * ch * 4);
+        TkBytes pixels;
         const WICRect shown{0, 0, static_cast<INT>(cw), static_cast<INT>(ch)};
-        ok = SUCCEEDED(converter->CopyPixels(&shown, cw * 4, static_cast<UINT>(pixels.size()), pixels.data()));
+        ok = pixels.Allocate(static_cast<size_t>(cw) * ch * 4) &&
+             SUCCEEDED(converter->CopyPixels(&shown, cw * 4, static_cast<UINT>(pixels.size()), pixels.data()));
         if (ok) {
             out.width = static_cast<int>(cw);
             out.height = static_cast<int>(ch);
