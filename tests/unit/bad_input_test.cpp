@@ -128,6 +128,14 @@ const BadInput BAD_INPUTS[] = {
     {"picture_16384_wide_loads", Picture3([] { return craft::BlackPicture(16384, 1); }), u"", u"CHAT"},
     {"picture_9000_by_9000", Picture3([] { return craft::BlackPicture(9000, 9000); }), NO_PICTURES, u""},
     {"picture_8000_by_8000_loads", Picture3([] { return craft::BlackPicture(8000, 8000); }), u"", u"CHAT"},
+    // Chunks read before the image data, the header among them: 64 load, 65 do not (a repeated
+    // tRNS is warned about and passed over).
+    {"picture_64_chunks_before_its_image_data_loads",
+     Picture3([] { return GoodPicture(std::vector<Bytes>(63, craft::Chunk("tRNS", {0, 1, 0, 2, 0, 3}))); }), u"",
+     u"CHAT"},
+    {"picture_65_chunks_before_its_image_data",
+     Picture3([] { return GoodPicture(std::vector<Bytes>(64, craft::Chunk("tRNS", {0, 1, 0, 2, 0, 3}))); }),
+     NO_PICTURES, u""},
     {"picture_unknown_critical_chunk", Picture3([] { return GoodPicture({craft::Chunk("GRIB", {1, 2, 3})}); }),
      NO_PICTURES, u""},
     {"picture_unknown_ancillary_chunk_loads",
