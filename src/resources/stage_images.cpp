@@ -24,10 +24,10 @@ void OnPngWarning(png_structp, png_const_charp) {}
 // What the progressive reader's callbacks share with the loop that feeds it: plain data only,
 // since libpng leaves them with a longjmp.
 struct Progress {
-    int keepWidth, keepHeight;  // the corner that can be shown
-    uint8_t* kept;              // keepWidth * keepHeight * 4 bytes, owned by the caller
+    int areaWidth, areaHeight;  // the most that can be shown
+    uint8_t* kept;              // areaWidth * areaHeight * 4 bytes, owned by the caller
     png_uint_32 width, height;  // from the header
-    png_uint_32 keptWidth, keptRows;
+    png_uint_32 keptWidth, keptRows;  // the part of this picture that is shown
     bool interlaced, hasAlpha;
     int lastPass;               // the last pass that brings pixels of the kept rows...
     png_uint_32 lastPassRow;    // ...and its last row among them
@@ -59,8 +59,8 @@ void OnHeader(png_structp png, png_infop info) {
     if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row size");
     p->width = w;
     p->height = h;
-    p->keptWidth = std::min<png_uint_32>(w, static_cast<png_uint_32>(p->keepWidth));
-    p->keptRows = std::min<png_uint_32>(h, static_cast<png_uint_32>(p->keepHeight));
+    p->keptWidth = std::min<png_uint_32>(w, static_cast<png_uint_32>(p->areaWidth));
+    p->keptRows = std::min<png_uint_32>(h, static_cast<png_uint_32>(p->areaHeight));
     // Rows and passes come in order, so the kept corner is complete after the last row of the
     // last pass that has pixels in it. libpng skips the passes that are empty in this picture.
     p->lastPass = 0;
@@ -253,8 +253,8 @@ bool PlatformPictureAllowed(const uint8_t* data, size_t size, TkImageKind& kind)
     return false;
 }
 
-bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, int keepHeight) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || keepWidth <= 0 || keepHeight <= 0) return false;
+bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int areaWidth, int areaHeight) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || areaWidth <= 0 || areaHeight <= 0) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError,
                                              OnPngWarning);
     if (!png) return false;
@@ -269,13 +269,13 @@ bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, i
     // length the chunk declares (a 200-byte file can ask for 2 GB that way).
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     TkBytes kept;
-    if (!kept.Allocate(static_cast<size_t>(keepWidth) * keepHeight * 4)) {
+    if (!kept.Allocate(static_cast<size_t>(areaWidth) * areaHeight * 4)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     Progress p{};
-    p.keepWidth = keepWidth;
-    p.keepHeight = keepHeight;
+    p.areaWidth = areaWidth;
+    p.areaHeight = areaHeight;
     p.kept = kept.data();
     png_set_progressive_read_fn(png, &p, OnHeader, OnRow, nullptr);
     size_t last = Feed(png, info, data, size, &p);

@@ -27,10 +27,10 @@ inline constexpr size_t MAX_PICTURE_IMAGE_DATA_BYTES = 2 << 20;
 // unread).
 inline constexpr int MAX_PICTURE_CHUNKS_BEFORE_IMAGE = 64;
 
-// Decodes PNG bytes. Only the top-left keepWidth by keepHeight pixels are kept (the rest could
+// Decodes PNG bytes. Only the top-left areaWidth by areaHeight pixels are kept (the rest could
 // never be shown). Returns false for anything that is not a PNG libpng can decode within the
 // limits of toolkit.h.
-bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, int keepHeight);
+bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int areaWidth, int areaHeight);
 
 // Recognises a Windows bitmap ("BM") or icon file (00 00 01 00) by its first bytes, and checks
 // it before any decoder sees it: every image it declares is within MAX_PLATFORM_PICTURE_PIXELS,

@@ -22,6 +22,12 @@
 #include <fstream>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// A request for memory that cannot be met returns null, as without the sanitizer, so that the
+// tests with little memory see what the game does then. (A failed new still ends the process.)
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
 namespace {
 
 using craft::Bytes;
@@ -219,6 +225,77 @@ TEST(PictureMemoryTest, OversizedPictureIsRefusedBeforeItsPixelsAreTaken) {
     // the picture (8000 x 8000 pixels would need 256 MB).
     EXPECT_EQ(DecodeWithLittleMemory(craft::BlackPicture(8000, 8000), headroom), LOADED);
 }
+
+enum Start { OPENED = 10, DICTIONARY_BOX = 20, PICTURES_BOX = 30 };
+
+// The whole start-up, from the working directory, in a child process whose address space may
+// grow by `headroom` bytes only: what it showed, or DIED.
+int StartWithLittleMemory(size_t headroom) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        unsigned long long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        rlimit limit{now + headroom, now + headroom};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        alarm(10);  // a report that finds no memory for itself may hang: that is a death too
+        HeadlessReset();
+        const int code = GameMain();
+        const auto& shown = HeadlessMessages();
+        if (code != 0) _exit(4);
+        if (shown.empty()) _exit(HeadlessCreationOrder().empty() ? 5 : OPENED);
+        _exit(shown.size() == 1 && shown[0].text == NO_DICTIONARY ? DICTIONARY_BOX
+              : shown.size() == 1 && shown[0].text == NO_PICTURES ? PICTURES_BOX
+                                                                   : 6);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return DIED;
+    return WEXITSTATUS(status);
+}
+
+struct MemoryCase {
+    const char* name;
+    std::function<void(const ScratchDir&)> spoil;
+    int box;                   // what shows when the files do not fit
+    size_t fromMiB, toMiB;     // the headrooms tried, a mebibyte apart: the files fit in the last
+};
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
+
+const MemoryCase MEMORY_CASES[] = {
+    // 24 MiB of the text, then the index of its lines, 3 MiB for 24 million lines.
+    {"dictionary_of_line_ends", Dictionary(std::string(24 << 20, '\n')), DICTIONARY_BOX, 0, 40},
+    {"dictionary_of_one_line", Dictionary(std::string(24 << 20, 'A')), DICTIONARY_BOX, 0, 32},
+    {"picture_of_64_mib",
+     Picture3([] {
+         Bytes b = GoodPicture();
+         b.resize(64 << 20, 0);
+         return b;
+     }),
+     PICTURES_BOX, 60, 72},
+};
+
+class LittleMemoryTest : public testing::TestWithParam<MemoryCase> {
+protected:
+    ScratchDir dir;
+};
+
+// Whichever allocation of the loaders runs out of memory, start-up shows the box and ends with
+// code 0; nothing aborts.
+TEST_P(LittleMemoryTest, ShowsTheBoxOrPlaysWhateverAllocationFails) {
+    const MemoryCase& c = GetParam();
+    WriteGameFiles(dir, "CHAT\n");
+    c.spoil(dir);
+    std::vector<int> seen;
+    for (size_t mib = c.fromMiB; mib <= c.toMiB; ++mib) {
+        seen.push_back(StartWithLittleMemory(mib << 20));
+        EXPECT_TRUE(seen.back() == c.box || seen.back() == OPENED) << mib << " MiB more: " << seen.back();
+    }
+    EXPECT_EQ(seen.front(), c.box) << "the files fit in the least room tried";
+    EXPECT_EQ(seen.back(), OPENED) << "the files do not fit in the most room tried";
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, LittleMemoryTest, testing::ValuesIn(MEMORY_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PictureMemoryTest, ChunkThatClaimsGigabytesTakesNone) {
     // A file of 53 bytes whose text chunk says it holds 2 GB: refused as cut short, without
