@@ -195,9 +195,10 @@ INSTANTIATE_TEST_SUITE_P(Startup, BadInputTest, testing::ValuesIn(BAD_INPUTS),
 #if defined(__unix__)
 enum Verdict { LOADED = 10, REFUSED = 20, DIED = -1 };
 
-// Decodes `png` in a child process whose address space may grow by `headroom` bytes only, so
-// that taking more memory than that kills it (or makes the allocator give up).
-int DecodeWithLittleMemory(const Bytes& png, size_t headroom) {
+// Runs `work` in a child process whose address space may grow by `headroom` bytes only, so that
+// taking more memory than that kills it (or makes the allocator give up): its result (0 to
+// 255), or DIED.
+int InLittleMemory(size_t headroom, const std::function<int()>& work) {
     pid_t pid = fork();
     if (pid == 0) {
         unsigned long long pages = 0;
@@ -205,15 +206,19 @@ int DecodeWithLittleMemory(const Bytes& png, size_t headroom) {
         rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
         rlimit limit{now + headroom, now + headroom};
         if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
-        TkBitmap out;
-        bool ok = DecodePicture(png.data(), png.size(), out);
-        _exit(ok ? LOADED : REFUSED);
+        alarm(10);  // a report that finds no memory for itself may hang: that is a death too
+        _exit(work());
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return DIED;
-    if (WIFEXITED(status) && (WEXITSTATUS(status) == LOADED || WEXITSTATUS(status) == REFUSED))
-        return WEXITSTATUS(status);
-    return DIED;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return DIED;
+    return WEXITSTATUS(status);
+}
+
+int DecodeWithLittleMemory(const Bytes& png, size_t headroom) {
+    return InLittleMemory(headroom, [&] {
+        TkBitmap out;
+        return DecodePicture(png.data(), png.size(), out) ? LOADED : REFUSED;
+    });
 }
 
 TEST(PictureMemoryTest, OversizedPictureIsRefusedBeforeItsPixelsAreTaken) {
@@ -228,29 +233,18 @@ TEST(PictureMemoryTest, OversizedPictureIsRefusedBeforeItsPixelsAreTaken) {
 
 enum Start { OPENED = 10, DICTIONARY_BOX = 20, PICTURES_BOX = 30 };
 
-// The whole start-up, from the working directory, in a child process whose address space may
-// grow by `headroom` bytes only: what it showed, or DIED.
+// The whole start-up, from the working directory, with `headroom` bytes of memory to take:
+// what it showed, or DIED.
 int StartWithLittleMemory(size_t headroom) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        unsigned long long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-        rlimit limit{now + headroom, now + headroom};
-        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
-        alarm(10);  // a report that finds no memory for itself may hang: that is a death too
+    return InLittleMemory(headroom, [] {
         HeadlessReset();
-        const int code = GameMain();
+        if (GameMain() != 0) return 4;
         const auto& shown = HeadlessMessages();
-        if (code != 0) _exit(4);
-        if (shown.empty()) _exit(HeadlessCreationOrder().empty() ? 5 : OPENED);
-        _exit(shown.size() == 1 && shown[0].text == NO_DICTIONARY ? DICTIONARY_BOX
-              : shown.size() == 1 && shown[0].text == NO_PICTURES ? PICTURES_BOX
-                                                                   : 6);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return DIED;
-    return WEXITSTATUS(status);
+        if (shown.empty()) return HeadlessCreationOrder().empty() ? 5 : OPENED;
+        return shown.size() == 1 && shown[0].text == NO_DICTIONARY ? DICTIONARY_BOX
+               : shown.size() == 1 && shown[0].text == NO_PICTURES ? PICTURES_BOX
+                                                                    : 6;
+    });
 }
 
 struct MemoryCase {
