@@ -5,7 +5,7 @@
 # and the median; the sizes of the page's own files, raw and gzipped, come first.
 #
 # Usage: bench/web_ready.py SITE_FOLDER [RUNS]   (a folder with the page and the game's files,
-# such as build/web-play/site from `cmake --build --preset web-play --target web-site`)
+# such as build/web-play/site, which `bash tools/play-web.sh` installs there and serves)
 import gzip
 import os
 import statistics

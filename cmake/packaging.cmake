@@ -8,7 +8,7 @@
 #   share/games/gribanol/                 dico.txt and 01.png ... 07.png
 #   share/applications/<id>.desktop      starts the program with the data folder as working
 #                                         directory (Path=), so a menu start finds the files
-#   share/icons/hicolor/*/apps/gribanol.*  16 ... 256 px and a scalable SVG (tools/make_icon.sh)
+#   share/icons/hicolor/*/apps/gribanol.*  16 ... 512 px and a scalable SVG (tools/make_icon.sh)
 #   share/metainfo/<id>.metainfo.xml      AppStream
 #   share/man/man6/gribanol.6.gz          French manual page
 #   share/doc/gribanol/                   copyright (Debian's format) and changelog.gz
@@ -77,7 +77,7 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   install(FILES ${_gen}/gribanol.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${_gen}/${GRIBANOL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${_linux}/copyright ${_gen}/changelog.gz DESTINATION ${GRIBANOL_DOC_DESTINATION})
-  foreach(s 16 24 32 48 64 128 256)
+  foreach(s 16 24 32 48 64 128 192 256 512)
     install(FILES ${_linux}/icons/${s}x${s}/gribanol.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${s}x${s}/apps)
   endforeach()

@@ -21,6 +21,15 @@ set_target_properties(gribanol PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GRIBANOL_PA
 # Small files: size-optimised code, no exceptions or RTTI (the game uses neither), the small
 # allocator, a page-only runtime, no file system (files_web.cpp reads what the page fetched). ASYNCIFY lets TkWaitEvent and the box wait for the page's
 # events; only the calls that lead to them are instrumented (none of them is indirect).
+# The stack is sized here, not left to Emscripten's default, which shrank from 5 MiB (Debian
+# 12's 3.1.6) to 64 KiB (Debian 13's 3.1.69); the setting was renamed in 3.1.25. The runtime
+# stays alive while main waits for an event: noExitRuntime must be one of the Module properties
+# the page passes in (pre.js sets it), or 3.1.69 ends the runtime at main's first wait.
+if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.25)
+  set(_stack_setting TOTAL_STACK)
+else()
+  set(_stack_setting STACK_SIZE)
+endif()
 foreach(t gribanol gribanol_web gribanol_core gribanol_files gribanol_text)
   if(TARGET ${t})
     target_compile_options(${t} PRIVATE -Oz -fno-exceptions -fno-rtti)
@@ -30,7 +39,7 @@ target_link_options(gribanol PRIVATE -Oz -fno-exceptions -fno-rtti
   --js-library ${_web}/toolkit_web.js --pre-js ${_web}/pre.js
   -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
   -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_IMPORTS=['GbWaitEvent','GbMessageBox']"
-  "-sINCOMING_MODULE_JS_API=['preRun']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
+  -s${_stack_setting}=1048576 "-sINCOMING_MODULE_JS_API=['preRun','noExitRuntime']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0)
 
 # The Closure Compiler shrinks the JavaScript to half (tools/build-web.sh installs it from npm,
@@ -47,9 +56,29 @@ if(GRIBANOL_WEB_CLOSURE)
 endif()
 
 configure_file(${_web}/index.html ${GRIBANOL_PAGE_DIR}/index.html COPYONLY)
+configure_file(${_web}/manifest.webmanifest ${GRIBANOL_PAGE_DIR}/manifest.webmanifest COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/toolkit/gtk/gribanol-48.png ${GRIBANOL_PAGE_DIR}/gribanol.png COPYONLY)
+# The icons of the installed page (tools/make_icon.sh draws them for the hicolor theme too).
+foreach(s 192 512)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/icons/${s}x${s}/gribanol.png
+    ${GRIBANOL_PAGE_DIR}/gribanol-${s}.png COPYONLY)
+endforeach()
+
+# The service worker, stamped with a hash of the page's other files (cmake/web-release.cmake);
+# the target gribanol stands for its two files, gribanol.js and gribanol.wasm.
+set(_released index.html gribanol.js gribanol.wasm gribanol.png manifest.webmanifest
+  gribanol-192.png gribanol-512.png)
+list(TRANSFORM _released PREPEND ${GRIBANOL_PAGE_DIR}/ OUTPUT_VARIABLE _released_paths)
+list(JOIN _released "," _released_names)
+add_custom_command(OUTPUT ${GRIBANOL_PAGE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${_web}/sw.js -DPAGE_DIR=${GRIBANOL_PAGE_DIR}
+    -DFILES=${_released_names} -P ${PROJECT_SOURCE_DIR}/cmake/web-release.cmake
+  DEPENDS gribanol ${GRIBANOL_PAGE_DIR}/index.html ${GRIBANOL_PAGE_DIR}/manifest.webmanifest
+    ${GRIBANOL_PAGE_DIR}/gribanol.png ${GRIBANOL_PAGE_DIR}/gribanol-192.png
+    ${GRIBANOL_PAGE_DIR}/gribanol-512.png ${_web}/sw.js ${PROJECT_SOURCE_DIR}/cmake/web-release.cmake
+  VERBATIM)
+add_custom_target(gribanol_service_worker ALL DEPENDS ${GRIBANOL_PAGE_DIR}/sw.js)
 
 # What a web host needs of the build: cmake/packaging.cmake installs these beside the game's
 # files and packs them.
-set(GRIBANOL_PAGE_FILES ${GRIBANOL_PAGE_DIR}/index.html ${GRIBANOL_PAGE_DIR}/gribanol.js
-  ${GRIBANOL_PAGE_DIR}/gribanol.wasm ${GRIBANOL_PAGE_DIR}/gribanol.png)
+set(GRIBANOL_PAGE_FILES ${_released_paths} ${GRIBANOL_PAGE_DIR}/sw.js)

@@ -3,7 +3,7 @@
 
 Usage: python3 tools/make_icon.py OUTPUT_FOLDER
 
-Writes, for each size N in 16, 24, 32, 48, 64, 128 and 256:
+Writes, for each size N in 16, 24, 32, 48, 64, 128, 192, 256 and 512:
   iconN.png       N x N RGBA, soft anti-aliased edges (the 32 bpp images of the
                   Windows icon and the Linux hicolor icons)
 and for the sizes of the Windows icon, 16, 32 and 48:
@@ -61,7 +61,7 @@ LAYOUT = {
 
 
 ICO_SIZES = (16, 32, 48)
-SIZES = (16, 24, 32, 48, 64, 128, 256)
+SIZES = (16, 24, 32, 48, 64, 128, 192, 256, 512)
 
 
 def scaled(size):

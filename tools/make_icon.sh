@@ -2,8 +2,9 @@
 # Build Gribanol's application icon:
 #   src/toolkit/win32/gribanol.ico   9 images: 16, 32 and 48 px, each at 4, 8 and 32 bpp
 #   src/toolkit/gtk/gribanol-48.png  48 x 48 RGBA, the Linux window icon
-#   packaging/linux/icons/            the hicolor theme's icons for the desktop entry:
-#                                     NxN/gribanol.png for N in 16 24 32 48 64 128 256,
+#   packaging/linux/icons/            the hicolor theme's icons for the desktop entry (and, at
+#                                     192 and 512, for the web page installed as an app):
+#                                     NxN/gribanol.png for N in 16 24 32 48 64 128 192 256 512,
 #                                     scalable/gribanol.svg
 #
 # Usage: sh tools/make_icon.sh      (from anywhere; paths are taken from this script's place)
@@ -35,7 +36,7 @@ mkdir -p "$root/src/toolkit/win32" "$root/src/toolkit/gtk"
 "$ICOTOOL" -c -o "$root/src/toolkit/win32/gribanol.ico" "$@"
 cp "$tmp/icon48.png" "$root/src/toolkit/gtk/gribanol-48.png"
 
-for s in 16 24 32 48 64 128 256; do
+for s in 16 24 32 48 64 128 192 256 512; do
     mkdir -p "$root/packaging/linux/icons/${s}x$s"
     cp "$tmp/icon$s.png" "$root/packaging/linux/icons/${s}x$s/gribanol.png"
 done

@@ -24,7 +24,8 @@ folder, port = sys.argv[1], int(sys.argv[2])
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json"}
 
 
 handler = functools.partial(Handler, directory=folder)

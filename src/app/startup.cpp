@@ -7,7 +7,12 @@
 #include "window/main_window.h"
 
 int GameMain() {
-    TkInit();
+    // Without a display nothing can be shown, not even a box: the toolkit has said why on the
+    // standard error stream, and there is no point in reading the files.
+    if (!TkInit()) {
+        TkShutdown();
+        return 0;
+    }
     ResetGameState();
 
     if (!LoadWordList()) {

@@ -1,9 +1,8 @@
-// startup.h: the start-up and shut-down sequence of the game.
+// startup.h: the start-up and shut-down sequence of the game. GameMain, which runs it, is the
+// way in that every backend's entry point calls: it is declared with the toolkit's contract.
 #pragma once
 
-// Prepares the GameState, loads the dictionary and the pictures, runs the main window, tears the
-// toolkit down. Returns the process's exit code, always 0. Each backend's entry point calls it.
-int GameMain();
+#include "toolkit/toolkit.h"
 
 // Creates the main window, then handles its events until the close request arrives.
 void RunMainWindow();

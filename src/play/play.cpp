@@ -56,6 +56,13 @@ static void StopGame() {
     ResetGame();
 }
 
+// Ends a won or lost game: the status line in the ending's colour, with its text and the word.
+static void EndGame(TkColor color, std::u16string_view prefix) {
+    TkSetBackground(CTRL_STATUS, color);
+    gGame.statusText = std::u16string(prefix) + gGame.targetWord;
+    ResetGame();
+}
+
 static void GuessLetter(int control) {
     const char16_t letter = static_cast<char16_t>(control);
     TkSetEnabled(control, false);
@@ -72,22 +79,14 @@ static void GuessLetter(int control) {
 
     if (found) {
         TkSetText(CTRL_MASK, gGame.maskedWord);
-        if (gGame.maskedWord == gGame.targetWord) {
-            TkSetBackground(CTRL_STATUS, COLOR_GREEN);
-            gGame.statusText = TEXT_WON_PREFIX + gGame.targetWord;
-            ResetGame();
-        }
+        if (gGame.maskedWord == gGame.targetWord) EndGame(COLOR_GREEN, TEXT_WON_PREFIX);
         return;
     }
 
     ++gGame.wrongGuesses;
     if (gGame.wrongGuesses >= MAX_WRONG_GUESSES) gGame.gameOver = 1;
     ShowStage(gGame.wrongGuesses);
-    if (gGame.gameOver == 1) {
-        TkSetBackground(CTRL_STATUS, COLOR_RED);
-        gGame.statusText = TEXT_LOST_PREFIX + gGame.targetWord;
-        ResetGame();
-    }
+    if (gGame.gameOver == 1) EndGame(COLOR_RED, TEXT_LOST_PREFIX);
 }
 
 void HandleControlEvent(int control) {

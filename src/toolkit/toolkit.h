@@ -1,6 +1,6 @@
 // toolkit.h: the few procedures the game needs from a GUI toolkit, and the way in.
 //
-// Exactly one implementation is linked into each program (win32, gtk or headless); files and
+// Exactly one implementation is linked into each program (win32, gtk, web or headless); files and
 // the working directory are the other half of the contract, in files.h. Controls are addressed
 // by the small numbers the game chooses; an operation on a number that names no control does
 // nothing. Texts cross this boundary as UTF-16; each backend converts at its edge.
@@ -15,8 +15,9 @@
 #include "toolkit/heap.h"
 
 // --- the way in ---
-// The game itself: start-up, the main window, shut-down. Each backend's entry point (main,
-// wWinMain) calls it and returns its result as the process's exit code.
+// The game itself: prepares the GameState, loads the dictionary and the pictures, runs the main
+// window, tears the toolkit down (app/startup.cpp). Each backend's entry point (main, wWinMain)
+// calls it and returns its result, always 0, as the process's exit code.
 int GameMain();
 
 struct TkColor {
@@ -32,10 +33,13 @@ struct TkRect {
 };
 
 // A decoded picture: 8 bits per channel, rows top to bottom, each pixel stored as
-// blue, green, red, alpha. Pictures without transparency have alpha 255 everywhere.
+// blue, green, red, alpha.
 struct TkBitmap {
     int width = 0;
     int height = 0;
+    // Whether the file gave the picture an alpha channel (an alpha colour type or a tRNS chunk in
+    // a PNG, a 32-bit icon, a bitmap with an alpha mask), on every platform alike; whether any
+    // pixel is in fact see-through does not change it. Without one, alpha is 255 everywhere.
     bool hasAlpha = false;
     TkBytes pixels;  // width * height * 4 bytes
 };
@@ -60,14 +64,18 @@ constexpr bool PictureSizeAllowed(long long width, long long height) {
 }
 
 // --- life cycle and messages ---
-bool TkInit();       // once, before anything else (common controls and COM on Windows)
+// Once, before anything else (common controls and COM on Windows). Returns false when nothing
+// can be shown at all (GTK without a display), after saying so on the standard error stream.
+bool TkInit();
 void TkShutdown();   // releases the window, its controls, fonts and pictures
 // A modal box with the given title and text, one OK button, no icon and no owner window.
 void TkMessageBox(std::u16string_view title, std::u16string_view text);
 
 // --- the main window and its controls ---
 // Opens the one top-level window: fixed client size, caption and close box, centred on the
-// screen, shown at once. Returns false when it cannot be created.
+// screen. It is on the screen by the time the first wait for an event blocks: Windows and the
+// page show it at once, GTK at that first wait, with its controls. Returns false when it
+// cannot be created.
 bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHeight);
 bool TkCreateButton(int id, TkRect rect, std::u16string_view text);
 // A single-line read-only field with centred text, a sunken border and sideways scrolling.

@@ -71,6 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"picture_1_missing", true, {2, 3, 4, 5, 6, 7}, NO_PICTURES}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(StartupTest, NothingIsReadOrShownWhenTheToolkitCannotStart) {
+    // With the dictionary missing, reading the files would show a box.
+    WriteGameFiles(dir, "CHAT\n");
+    std::filesystem::remove(dir.path / "dico.txt");
+    HeadlessFailInit(true);
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_TRUE(HeadlessMessages().empty());
+    EXPECT_FALSE(HeadlessMainWindow().open);
+    EXPECT_TRUE(HeadlessCreationOrder().empty());
+    EXPECT_EQ(HeadlessShutdownCount(), 1);
+}
+
 TEST_F(StartupTest, DictionaryMissingLoadsNoPicture) {
     WriteGameFiles(dir, "");
     std::filesystem::remove(dir.path / "dico.txt");

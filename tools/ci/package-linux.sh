@@ -36,7 +36,7 @@ expected="$scratch/expected"
   echo ./usr/share/games/gribanol/dico.txt
   for k in 1 2 3 4 5 6 7; do echo "./usr/share/games/gribanol/0$k.png"; done
   echo "./usr/share/applications/$app_id.desktop"
-  for s in 16 24 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${s}x$s/apps/gribanol.png"; done
+  for s in 16 24 32 48 64 128 192 256 512; do echo "./usr/share/icons/hicolor/${s}x$s/apps/gribanol.png"; done
   echo ./usr/share/icons/hicolor/scalable/apps/gribanol.svg
   echo "./usr/share/metainfo/$app_id.metainfo.xml"
   echo ./usr/share/man/man6/gribanol.6.gz
@@ -83,7 +83,7 @@ check "the manual page renders without a warning" man_renders
 python3 tools/make_icon.py "$scratch/icons" >/dev/null
 icons_drawn() {
   local s ok=0
-  for s in 16 24 32 48 64 128 256; do
+  for s in 16 24 32 48 64 128 192 256 512; do
     cmp -s "$scratch/icons/icon$s.png" "packaging/linux/icons/${s}x$s/gribanol.png" ||
       { echo "packaging/linux/icons/${s}x$s/gribanol.png differs from tools/make_icon.py's"; ok=1; }
   done

@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -16,6 +17,10 @@ extern const uint8_t GRIBANOL_ICON[];
 extern const size_t GRIBANOL_ICON_SIZE;
 
 namespace {
+
+constexpr char NO_DISPLAY_MESSAGE[] =
+    "gribanol : aucun affichage n'a pu être ouvert ; le jeu a besoin d'un bureau graphique "
+    "(X11 ou Wayland).\n";
 
 enum class Kind { Button, Field, DrawingArea };
 
@@ -314,6 +319,9 @@ bool Place(int id, Kind kind, GtkWidget* widget, TkRect r) {
 
 bool TkInit() {
     S().ready = gtk_init_check(nullptr, nullptr);
+    // Not even the error box could be shown: the terminal that started the game is the only
+    // place left to tell the player.
+    if (!S().ready) std::fputs(NO_DISPLAY_MESSAGE, stderr);
     return S().ready;
 }
 

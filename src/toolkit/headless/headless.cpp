@@ -26,6 +26,7 @@ struct State {
     int inits = 0;
     int shutdowns = 0;
     int waits = 0;
+    bool failInit = false;
     bool failWindow = false;
     bool failFont = false;
     std::set<int> failControls;
@@ -74,7 +75,7 @@ TkColor Pixel(const std::vector<TkColor>& pixels, const HeadlessControl* c, int 
 
 bool TkInit() {
     ++S().inits;
-    return true;
+    return !S().failInit;
 }
 
 void TkShutdown() {
@@ -214,10 +215,6 @@ TkColor HeadlessScreenPixel(int id, int x, int y) {
     const HeadlessControl* c = Area(id);
     return c ? Pixel(c->screen, c, x, y) : TkColor{0, 0, 0};
 }
-TkColor HeadlessOffscreenPixel(int id, int x, int y) {
-    const HeadlessControl* c = Area(id);
-    return c ? Pixel(c->offscreen, c, x, y) : TkColor{0, 0, 0};
-}
 void HeadlessPress(int id) {
     S().events.push_back(QueuedEvent{TkEvent{TkEventKind::Control, id}, true});
 }
@@ -227,6 +224,7 @@ void HeadlessPostControlEvent(int id) {
 void HeadlessRequestClose() {
     S().events.push_back(QueuedEvent{TkEvent{TkEventKind::Close, 0}, false});
 }
+void HeadlessFailInit(bool fail) { S().failInit = fail; }
 void HeadlessFailWindow(bool fail) { S().failWindow = fail; }
 void HeadlessFailFont(bool fail) { S().failFont = fail; }
 void HeadlessFailControl(int id) { S().failControls.insert(id); }

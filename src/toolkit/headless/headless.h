@@ -62,9 +62,8 @@ int HeadlessInitCount();
 int HeadlessShutdownCount();
 int HeadlessWaitCount();  // how many times the game waited for an event
 
-// The colour a player sees at (x, y) of a drawing area, or of its off-screen picture.
+// The colour a player sees at (x, y) of a drawing area.
 TkColor HeadlessScreenPixel(int id, int x, int y);
-TkColor HeadlessOffscreenPixel(int id, int x, int y);
 
 // A player's press of a button: when the game takes it from the queue it reaches the game only
 // if the control is then an existing, enabled and visible button, as with a real pointer.
@@ -74,6 +73,7 @@ void HeadlessPostControlEvent(int id);
 void HeadlessRequestClose();
 
 // Failure injection for the tests.
+void HeadlessFailInit(bool fail);  // TkInit fails, as GTK's does without a display
 void HeadlessFailWindow(bool fail);
 void HeadlessFailFont(bool fail);
 void HeadlessFailControl(int id);

@@ -8,6 +8,7 @@ var gribanolFiles = Promise.all(
       .catch(function () { return null; })
       .then(function (data) { return [name, data]; });
   }));
+Module['noExitRuntime'] = true;  // main waits for the page's events: the runtime stays
 Module['preRun'] = [function () {
   addRunDependency('gribanol-files');
   gribanolFiles.then(function (files) {

@@ -75,8 +75,6 @@ bool Create(Kind kind, int id, TkRect r, std::u16string_view text) {
     GbCreate(kind, id, r.x, r.y, r.width, r.height, text.data(), Length(text));
     return true;
 }
-
-// The part of a rectangle that falls inside an area of the given size.
 }  // namespace
 
 bool TkInit() { return true; }

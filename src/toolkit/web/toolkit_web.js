@@ -26,26 +26,46 @@ mergeInto(LibraryManager.library, {
       if (parent) parent.appendChild(el);
       return el;
     },
+    // The control that takes the focus from `el` going forward (step 1) or back (-1) in the
+    // Tab order (creation order, round the window): the first one that is enabled, shown and
+    // focusable. From outside the window, the first or the last such control; null if none.
+    nextFocus: function (el, step) {
+      var n = GB.order.length, at = -1;
+      for (var i = 0; i < n; i++) if (GB.controls[GB.order[i]] === el) at = i;
+      for (var k = 1; k <= n; k++) {
+        var c = GB.controls[GB.order[at < 0 ? (step > 0 ? k - 1 : n - k) : (at + step * k + n * k) % n]];
+        if (c.tabIndex >= 0 && !c.disabled && !c.hidden) return c;
+      }
+      return null;
+    },
     // Tab and Shift+Tab walk the enabled, shown controls in creation order, round the window;
     // Space reaches only a focused button; Enter and every other key do nothing.
     onKey: function (ev) {
       if (!GB.client || (ev.target.closest && ev.target.closest('dialog'))) return;
       if (ev.key === 'Tab' && !ev.ctrlKey && !ev.altKey && !ev.metaKey) {
         ev.preventDefault();
-        var list = GB.order.map(function (id) { return GB.controls[id]; }).filter(function (el) {
-          return el.tabIndex >= 0 && !el.disabled && !el.hidden;
-        });
-        if (!list.length) return;
-        var at = list.indexOf(document.activeElement);
-        var step = ev.shiftKey ? -1 : 1;
-        var next = at < 0 ? (ev.shiftKey ? list.length - 1 : 0) : (at + step + list.length) % list.length;
-        list[next].focus();
+        var next = GB.nextFocus(document.activeElement, ev.shiftKey ? -1 : 1);
+        if (next) next.focus();
       } else if (ev.key === ' ' && ev.target.tagName === 'BUTTON' && !ev.ctrlKey && !ev.altKey &&
                  !ev.metaKey) {
         // the button presses itself when the key comes up
       } else if (ev.key === 'Enter' || ev.key === ' ' || ev.key === 'Escape') {
         ev.preventDefault();
       }
+    },
+    // On a screen narrower or lower than the window and a margin, the whole window is zoomed
+    // down, as the browser's own zoom would: every control keeps its rectangle in the window's
+    // pixels, the pictures their pixels (drawn without smoothing), and nothing moves or wraps.
+    // On a screen large enough, nothing changes.
+    MARGIN: 8,
+    fit: function () {
+      var frame = GB.frame;
+      if (!frame) return;
+      frame.style['zoom'] = '';
+      var page = document.documentElement;
+      var scale = Math.min((page.clientWidth - 2 * GB.MARGIN) / frame.offsetWidth,
+                           (page.clientHeight - 2 * GB.MARGIN) / frame.offsetHeight);
+      if (scale < 1) frame.style['zoom'] = String(Math.max(scale, 0.1));
     },
   },
 
@@ -70,6 +90,8 @@ mergeInto(LibraryManager.library, {
     client.setAttribute('role', 'group');
     client.setAttribute('aria-label', title);
     document.addEventListener('keydown', GB.onKey, true);
+    window.addEventListener('resize', GB.fit);
+    GB.fit();
   },
 
   GbCreate__deps: ['$GB'],
@@ -126,8 +148,15 @@ mergeInto(LibraryManager.library, {
   GbSetEnabled__deps: ['$GB'],
   GbSetEnabled: function (id, enabled) {
     var el = GB.controls[id];
-    if (el.tagName === 'BUTTON') el.disabled = !enabled;
-    else el.setAttribute('aria-disabled', enabled ? 'false' : 'true');
+    if (el.tagName !== 'BUTTON') {
+      el.setAttribute('aria-disabled', enabled ? 'false' : 'true');
+      return;
+    }
+    // A button disabled under the focus passes it on to the next control, as a dialog does on
+    // the desktop; else the focus would fall to the page, and Tab start again from the top.
+    var next = !enabled && document.activeElement === el && GB.nextFocus(el, 1);
+    el.disabled = !enabled;
+    if (next) next.focus();
   },
 
   GbSetVisible__deps: ['$GB'],
@@ -223,10 +252,12 @@ mergeInto(LibraryManager.library, {
   GbShutdown__deps: ['$GB'],
   GbShutdown: function () {
     document.removeEventListener('keydown', GB.onKey, true);
+    window.removeEventListener('resize', GB.fit);
     if (GB.frame) GB.frame.remove();
     GB.frame = GB.client = GB.waiter = null;
     GB.controls = {};
     GB.order = [];
     GB.queue = [];
+    document.documentElement.setAttribute('data-gribanol', 'ended');  // for a host page
   },
 });

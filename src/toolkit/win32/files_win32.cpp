@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/files.h"
+#include "toolkit/win32/wide.h"
 
 std::u16string TkWorkingDirectory() {
     DWORD needed = GetCurrentDirectoryW(0, nullptr);
@@ -17,7 +18,7 @@ std::u16string TkWorkingDirectory() {
     DWORD got = GetCurrentDirectoryW(needed, buffer.data());
     // The directory may have changed length in between; then it cannot be told reliably.
     if (got == 0 || got >= needed) return std::u16string();
-    std::u16string dir(buffer.begin(), buffer.begin() + got);
+    std::u16string dir = Utf16(std::wstring_view(buffer.data(), got));
     if (dir.back() != u'\\') dir += u'\\';  // a drive's root already ends in one
     return dir;
 }
@@ -34,7 +35,7 @@ static std::wstring LongForm(const std::wstring& path) {
 }
 
 int TkOpenFile(const std::u16string& path) {
-    std::wstring wide = LongForm(std::wstring(path.begin(), path.end()));
+    std::wstring wide = LongForm(Wide(path));
     int fd = -1;
     if (_wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0)
         return -1;

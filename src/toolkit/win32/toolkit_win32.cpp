@@ -16,6 +16,7 @@
 #include "toolkit/win32/accessible_name.h"
 #include "toolkit/win32/resource_ids.h"
 #include "toolkit/win32/system_dlls.h"
+#include "toolkit/win32/wide.h"
 
 namespace {
 
@@ -68,8 +69,6 @@ State& S() {
     return state;
 }
 
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
 HWND Control(int id) { return S().window && id > 0 ? GetDlgItem(S().window, id) : nullptr; }
 
 HBRUSH BrushFor(COLORREF color) {
@@ -103,9 +102,77 @@ LRESULT OnCommand(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// Puts a drawing area's picture at the top-left of `dc`.
+void ShowArea(const Area& a, HDC dc) { BitBlt(dc, 0, 0, a.width, a.height, a.memory, 0, 0, SRCCOPY); }
+
+// The offset of window `h`'s client area from its outer top-left corner.
+POINT ClientOffset(HWND h) {
+    RECT outer{};
+    GetWindowRect(h, &outer);
+    POINT client{0, 0};
+    ClientToScreen(h, &client);
+    return POINT{client.x - outer.left, client.y - outer.top};
+}
+
+// WM_PRINT for the main window and each control: draws `h` as it is on the screen into `dc`, whose
+// origin is `h`'s outer top-left (its client's top-left without PRF_NONCLIENT), for tools that
+// print, capture (PrintWindow) or magnify a window. The frame, the client area and each child are
+// drawn in turn, each with its own origin: Wine's default handling draws a client area over the
+// frame's origin and leaves the children out.
+void PrintInto(HWND h, HDC dc, LPARAM flags) {
+    if ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(h)) return;
+    if (flags & PRF_NONCLIENT) DefWindowProcW(h, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT);
+    POINT client = flags & PRF_NONCLIENT ? ClientOffset(h) : POINT{0, 0};
+    POINT before{};
+    OffsetViewportOrgEx(dc, client.x, client.y, &before);
+    if (flags & PRF_ERASEBKGND) SendMessageW(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    if (flags & PRF_CLIENT) SendMessageW(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), flags);
+    if (flags & PRF_CHILDREN) {
+        // Bottom of the z-order first, so that what is on top on the screen is on top here too.
+        for (HWND child = GetWindow(h, GW_CHILD) ? GetWindow(GetWindow(h, GW_CHILD), GW_HWNDLAST) : nullptr;
+             child; child = GetWindow(child, GW_HWNDPREV)) {
+            if (!IsWindowVisible(child)) continue;
+            RECT r{};
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+            POINT inside{};
+            OffsetViewportOrgEx(dc, r.left, r.top, &inside);
+            SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc), flags | PRF_NONCLIENT);
+            SetViewportOrgEx(dc, inside.x, inside.y, nullptr);
+        }
+    }
+    SetViewportOrgEx(dc, before.x, before.y, nullptr);
+}
+
+// The controls, through a subclass: WM_PRINT drawn part by part as above, and a drawing area's
+// WM_PRINTCLIENT answered with its picture, whatever the system's static control does with it.
+constexpr UINT_PTR PRINT_SUBCLASS_ID = 0x7072;
+LRESULT CALLBACK ControlProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    switch (message) {
+    case WM_PRINT:
+        PrintInto(h, reinterpret_cast<HDC>(wParam), lParam);
+        return 0;
+    case WM_PRINTCLIENT: {
+        auto it = S().areas.find(GetDlgCtrlID(h));
+        if (it == S().areas.end() || it->second.hwnd != h) break;
+        ShowArea(it->second, reinterpret_cast<HDC>(wParam));
+        return 0;
+    }
+    case WM_NCDESTROY:
+        Dlls().removeWindowSubclass(h, ControlProc, PRINT_SUBCLASS_ID);
+        break;
+    default:
+        break;
+    }
+    return Dlls().defSubclassProc(h, message, wParam, lParam);
+}
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     State& s = S();
     switch (message) {
+    case WM_PRINT:
+        PrintInto(hwnd, reinterpret_cast<HDC>(wParam), lParam);
+        return 0;
     case WM_COMMAND:
         return OnCommand(wParam, lParam);
     case WM_CLOSE:
@@ -136,8 +203,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
         auto it = s.areas.find(static_cast<int>(wParam));
         if (it == s.areas.end() || item->CtlType != ODT_STATIC) break;
-        const Area& a = it->second;
-        BitBlt(item->hDC, 0, 0, a.width, a.height, a.memory, 0, 0, SRCCOPY);
+        ShowArea(it->second, item->hDC);
         return TRUE;
     }
     default:
@@ -172,6 +238,10 @@ HWND CreateChild(int id, DWORD exStyle, const wchar_t* cls, std::u16string_view 
                              r.width, r.height, s.window,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), s.instance, nullptr);
     if (h && s.uiFont) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont), FALSE);
+    // Without the common controls' subclassing a control still works; only printing it is the
+    // system's own.
+    if (h && Dlls().setWindowSubclass && Dlls().defSubclassProc && Dlls().removeWindowSubclass)
+        Dlls().setWindowSubclass(h, ControlProc, PRINT_SUBCLASS_ID, 0);
     return h;
 }
 
@@ -181,16 +251,46 @@ void Release(T*& p) {
     p = nullptr;
 }
 
+// A COM object that is released when it goes out of scope.
+template <typename T>
+class Com {
+public:
+    Com() = default;
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    ~Com() { Release(p_); }
+    T** Put() { return &p_; }  // for the call that makes it; it holds nothing before
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// Whether a decoder's pixel format carries an alpha channel (what gdk-pixbuf and the PNG
+// decoder call having one): the icon decoder's always does, a bitmap's only when its header
+// gives an alpha mask. A palette may hold alpha too, but Windows' bitmap palettes never do.
+bool HasAlphaChannel(const WICPixelFormatGUID& format) {
+    for (const GUID* alpha : {&GUID_WICPixelFormat32bppBGRA, &GUID_WICPixelFormat32bppPBGRA,
+                              &GUID_WICPixelFormat32bppRGBA, &GUID_WICPixelFormat32bppPRGBA,
+                              &GUID_WICPixelFormat64bppRGBA, &GUID_WICPixelFormat64bppPRGBA})
+        if (IsEqualGUID(format, *alpha)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool TkInit() {
     State& s = S();
     s.instance = GetModuleHandleW(nullptr);
     // The common controls are looked up here rather than imported (system_dlls.h).
+    // Neither failure stops the game: without the common controls the system's plain controls
+    // serve, and without COM only bitmaps and icons cannot be decoded. A Windows program can
+    // always show a box, so the game goes on.
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
-    bool ok = Dlls().initCommonControlsEx && Dlls().initCommonControlsEx(&icc) != FALSE;
+    if (Dlls().initCommonControlsEx) Dlls().initCommonControlsEx(&icc);
     s.comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    return ok && s.comReady;
+    return true;
 }
 
 void TkShutdown() {
@@ -454,44 +554,42 @@ bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, i
         FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&s.imaging))))
         return false;
-    IWICStream* stream = nullptr;
-    IWICBitmapDecoder* decoder = nullptr;
-    IWICBitmapFrameDecode* frame = nullptr;
-    IWICFormatConverter* converter = nullptr;
+    // One step per statement, each with its own way out; every object made so far is released on
+    // each of them.
+    Com<IWICStream> stream;
+    if (FAILED(s.imaging->CreateStream(stream.Put()))) return false;
+    if (FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))))
+        return false;
     // Exactly Windows' own decoder of the kind the first bytes named: no other codec installed
     // on the machine ever sees the bytes.
     const CLSID& decoderClass = kind == TkImageKind::Bitmap ? CLSID_WICBmpDecoder : CLSID_WICIcoDecoder;
+    Com<IWICBitmapDecoder> decoder;
+    if (FAILED(CoCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                reinterpret_cast<void**>(decoder.Put()))))
+        return false;
+    if (FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand))) return false;
+    Com<IWICBitmapFrameDecode> frame;
+    if (FAILED(decoder->GetFrame(0, frame.Put()))) return false;
     UINT w = 0, h = 0;
-    bool ok =
-        SUCCEEDED(s.imaging->CreateStream(&stream)) &&
-        SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) &&
-        SUCCEEDED(CoCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
-                                   reinterpret_cast<void**>(&decoder))) &&
-        SUCCEEDED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand)) &&
-        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&w, &h)) &&
-        PlatformPictureSizeAllowed(w, h) && SUCCEEDED(s.imaging->CreateFormatConverter(&converter)) &&
-        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
-                                        nullptr, 0.0, WICBitmapPaletteTypeCustom));
-    if (ok) {
-        // Only the rectangle that can be shown is converted and copied.
-        const UINT cw = std::min<UINT>(w, static_cast<UINT>(keepWidth));
-        const UINT ch = std::min<UINT>(h, static_cast<UINT>(keepHeight));
-        TkBytes pixels;
-        const WICRect shown{0, 0, static_cast<INT>(cw), static_cast<INT>(ch)};
-        ok = pixels.Allocate(static_cast<size_t>(cw) * ch * 4) &&
-             SUCCEEDED(converter->CopyPixels(&shown, cw * 4, static_cast<UINT>(pixels.size()), pixels.data()));
-        if (ok) {
-            out.width = static_cast<int>(cw);
-            out.height = static_cast<int>(ch);
-            out.hasAlpha = false;
-            for (size_t i = 3; i < pixels.size() && !out.hasAlpha; i += 4)
-                out.hasAlpha = pixels[i] != 0xFF;
-            out.pixels = std::move(pixels);
-        }
-    }
-    Release(converter);
-    Release(frame);
-    Release(decoder);
-    Release(stream);
-    return ok;
+    if (FAILED(frame->GetSize(&w, &h)) || !PlatformPictureSizeAllowed(w, h)) return false;
+    WICPixelFormatGUID format{};
+    if (FAILED(frame->GetPixelFormat(&format))) return false;
+    Com<IWICFormatConverter> converter;
+    if (FAILED(s.imaging->CreateFormatConverter(converter.Put()))) return false;
+    if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                     nullptr, 0.0, WICBitmapPaletteTypeCustom)))
+        return false;
+    // Only the rectangle that can be shown is converted and copied.
+    const UINT cw = std::min<UINT>(w, static_cast<UINT>(keepWidth));
+    const UINT ch = std::min<UINT>(h, static_cast<UINT>(keepHeight));
+    TkBytes pixels;
+    if (!pixels.Allocate(static_cast<size_t>(cw) * ch * 4)) return false;
+    const WICRect shown{0, 0, static_cast<INT>(cw), static_cast<INT>(ch)};
+    if (FAILED(converter->CopyPixels(&shown, cw * 4, static_cast<UINT>(pixels.size()), pixels.data())))
+        return false;
+    out.width = static_cast<int>(cw);
+    out.height = static_cast<int>(ch);
+    out.hasAlpha = HasAlphaChannel(format);
+    out.pixels = std::move(pixels);
+    return true;
 }

@@ -211,6 +211,9 @@ class Access:
         import pyatspi  # only now: it connects to the accessibility bus of this session
         from gi.repository import GLib
         self.pyatspi = pyatspi
+        # Roles by AT-SPI's constants: their names change between releases ("push button" on
+        # Debian 12, "button" on Debian 13).
+        self.window_roles = (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
         self.context = GLib.MainContext.default()
         self.pid = session.game.pid
         # What a screen reader hears: the name changes the program announces.
@@ -220,7 +223,7 @@ class Access:
 
     def heard(self, event):
         try:
-            if event.source.getRoleName() == "drawing area":
+            if event.source.getRole() == self.pyatspi.ROLE_DRAWING_AREA:
                 self.names_heard.append(event.source.name)
         except Exception:  # the source can be gone by now
             pass
@@ -243,7 +246,7 @@ class Access:
     def frame(self, title):
         app = self.app()
         for acc in descendants(app) if app else ():
-            if acc.getRoleName() in ("frame", "dialog", "alert") and acc.name == title:
+            if acc.getRole() in self.window_roles and acc.name == title:
                 return acc
         return None
 
@@ -256,12 +259,12 @@ class Access:
         frame = self.frame(CAPTION)
         found = {}
         for acc in descendants(frame) if frame else ():
-            role = acc.getRoleName()
-            if role == "push button":
+            role = acc.getRole()
+            if role == self.pyatspi.ROLE_PUSH_BUTTON:
                 found[acc.name] = acc
-            elif role == "text":
+            elif role == self.pyatspi.ROLE_TEXT:
                 found[FIELD_NAMES.get(acc.name, acc.name)] = acc
-            elif role == "drawing area":
+            elif role == self.pyatspi.ROLE_DRAWING_AREA:
                 found["area"] = acc
         return found
 
@@ -614,11 +617,13 @@ def error_box_case(text, state):
     def run(session, acc, closer):
         box = wait_for(lambda: session.find_window("Erreur"), "a window titled Erreur appears")
         frame = wait_for(lambda: acc.frame("Erreur"), "AT-SPI sees the box Erreur")
-        labels = [a.name for a in descendants(frame) if a.getRoleName() == "label"]
+        roles = acc.pyatspi
+        labels = [a.name for a in descendants(frame) if a.getRole() == roles.ROLE_LABEL]
         check(text in labels, "the box says %r (%r)" % (text, labels))
-        check(not [a for a in descendants(frame) if a.getRoleName() in ("icon", "image")],
+        pictures = (roles.ROLE_ICON, roles.ROLE_IMAGE)
+        check(not [a for a in descendants(frame) if a.getRole() in pictures],
               "the box shows no icon")
-        buttons = [a for a in descendants(frame) if a.getRoleName() == "push button"]
+        buttons = [a for a in descendants(frame) if a.getRole() == roles.ROLE_PUSH_BUTTON]
         check([b.name for b in buttons] == ["OK"], "the box has one button, OK")
         check(session.find_window(CAPTION) is None, "no main window is open behind the box")
         session.screenshot(box, state)

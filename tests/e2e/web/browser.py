@@ -27,6 +27,7 @@ class Server:
     def __init__(self, folder, broken=()):
         handler = functools.partial(Quiet, directory=folder)
         Quiet.broken = set(broken)
+        self.asked = Quiet.asked = []  # the paths asked for, in order
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
@@ -39,11 +40,14 @@ class Server:
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json"}
 
     broken = set()
+    asked = []
 
     def do_GET(self):
+        self.asked.append(self.path)
         if self.path.lstrip("/").split("?")[0] in self.broken:
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)
@@ -88,11 +92,14 @@ class Chromium:
         for domain in ("Page", "Runtime", "Accessibility"):
             self.call(domain + ".enable")
 
-    def call(self, method, **params):
+    def call(self, method, session=None, **params):
+        """Calls a method of the page, or of the target attached as `session` ("" for the
+        browser itself)."""
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params}
-        if getattr(self, "session", None):
-            message["sessionId"] = self.session
+        session = getattr(self, "session", None) if session is None else session
+        if session:
+            message["sessionId"] = session
         self.ws.send(json.dumps(message))
         while True:
             reply = json.loads(self.ws.recv())
@@ -117,6 +124,33 @@ class Chromium:
     def set_scale(self, width, height, scale):
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=scale, mobile=False)
+
+    def emulate_phone(self, width, height, scale):
+        """A phone's screen of width x height CSS pixels, `scale` device pixels to each, and a
+        touch screen instead of a mouse."""
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=True)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def tap(self, x, y, hold=0.0):
+        """A finger on the screen at x, y (CSS pixels of the page), lifted after `hold` s."""
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[dict(x=x, y=y)])
+        if hold:
+            time.sleep(hold)
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def set_offline(self, offline):
+        """Cuts the network off, or gives it back, for the page and for its service workers
+        (each a target of its own, which the page's emulation does not reach)."""
+        conditions = dict(offline=offline, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+        self.call("Network.enable")
+        self.call("Network.emulateNetworkConditions", **conditions)
+        for t in self.call("Target.getTargets", session="")["targetInfos"]:
+            if t["type"] == "service_worker":
+                worker = self.call("Target.attachToTarget", session="", targetId=t["targetId"],
+                                   flatten=True)["sessionId"]
+                self.call("Network.enable", session=worker)
+                self.call("Network.emulateNetworkConditions", session=worker, **conditions)
 
     def click(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):

@@ -5,8 +5,10 @@
 # its own on 127.0.0.1 (the page's files and a fixture: a known word and pictures of solid
 # colours), starts its own Chromium, and ends both, even on failure.
 import argparse
+import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -20,7 +22,11 @@ from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME, NO_DICT
                         NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE, Failure, check, inside,
                         letter_rect, png_bytes, wait_for)
 
-PAGE_FILES = ("index.html", "gribanol.js", "gribanol.wasm", "gribanol.png")
+# The page's own files; the service worker sw.js is stamped with a hash of the others.
+RELEASED = ("index.html", "gribanol.js", "gribanol.wasm", "gribanol.png", "manifest.webmanifest",
+            "gribanol-192.png", "gribanol-512.png")
+PAGE_FILES = RELEASED + ("sw.js",)
+GAME_FILES = ("dico.txt",) + tuple("%02d.png" % k for k in range(1, 8))
 LONG_WORD = "ANTICONSTITUTIONNELLEMENT"
 
 
@@ -103,6 +109,15 @@ class Page:
         wait_for(lambda: self.js("document.querySelectorAll('.gb-client > *').length") == 31,
                  "the window shows its 31 controls")
 
+    def zoom(self):
+        """How many CSS pixels of the page a pixel of the window takes."""
+        return self.origin()[2] / 392
+
+    def centre(self, id):
+        """The centre of a control in CSS pixels of the page, where a tap or a click lands."""
+        return self.js("(function(){var r=%s.getBoundingClientRect();"
+                       "return [r.x+r.width/2,r.y+r.height/2];})()" % self.control(id))
+
     def click(self, rect):
         ox, oy = self.origin()[:2]
         x, y, w, h = rect
@@ -152,6 +167,9 @@ def expect_nothing(page, what):
     wait_for(lambda: page.js("document.body.querySelectorAll('.gb-window, dialog').length === 0 "
                              "&& document.body.innerText.trim() === ''"),
              "%s, the page shows nothing of the game" % what)
+    # The box takes itself away in JavaScript; only the game going on to its end marks the page.
+    wait_for(lambda: page.js("document.documentElement.dataset.gribanol") == "ended",
+             "%s, the game goes on after the box and ends" % what)
 
 
 def stage_points(k):
@@ -294,18 +312,28 @@ def case_scale(page, b, url):
     wait_for(lambda: page.area_pixels()(0, 0) == STAGES[2]["color"], "picture 2 is painted")
     page.screen_shows("scale", {TOP_LEFT: STAGES[2]["color"], BOTTOM_RIGHT: STAGES[1]["color"]},
                       "pictures 2 and 1 are on the screen")
+    pictures_sharp(page, b, 1.5, "scale-1.5")
+
+
+def pictures_sharp(page, b, device, name):
+    """With pictures 2 over 1 painted: at `device` device pixels per CSS pixel (and the window's
+    own zoom), every device pixel inside the area holds one of the two pictures' exact colours,
+    and picture 2 covers its 100 by 50 pixels, scaled."""
+    zoom = page.zoom()
+    f = device * zoom  # device pixels per pixel of the window
     ox, oy = page.origin()[:2]
-    ax, ay = ox + GALLOWS[0], oy + GALLOWS[1]  # the canvas in CSS pixels of the page
+    ax, ay = ox + GALLOWS[0] * zoom, oy + GALLOWS[1] * zoom  # the canvas in CSS pixels
     # A clip that starts on an even CSS pixel starts on a whole device pixel too.
     cx0, cy0 = int(ax // 2 * 2), int(ay // 2 * 2)
-    path = os.path.join(page.shots, "web-scale-1.5.png")
-    width, height, px = b.screenshot(path, (cx0, cy0, 170, 140))
-    check((width, height) == (255, 210), "the screenshot has 1.5 device pixels per CSS pixel")
+    cw, ch = int(159 * zoom) // 2 * 2 + 12, int(128 * zoom) // 2 * 2 + 12  # even, as above
+    path = os.path.join(page.shots, "web-%s.png" % name)
+    width, height, px = b.screenshot(path, (cx0, cy0, cw, ch))
+    check((width, height) == (round(cw * device), round(ch * device)),
+          "the screenshot has %g device pixels per CSS pixel" % device)
     # Away from the canvas's own edges (which the browser may put on the nearest device pixel),
-    # every device pixel holds exactly one of the two pictures' colours, and picture 2 covers
-    # 100 by 50 canvas pixels: 150 by 75 device pixels.
-    left, top = int((ax - cx0) * 1.5) + 2, int((ay - cy0) * 1.5) + 2
-    right, bottom = int((ax - cx0 + 159) * 1.5) - 2, int((ay - cy0 + 128) * 1.5) - 2
+    # every device pixel holds exactly one of the two pictures' colours.
+    left, top = int((ax - cx0) * device) + 2, int((ay - cy0) * device) + 2
+    right, bottom = int((ax - cx0) * device + 159 * f) - 2, int((ay - cy0) * device + 128 * f) - 2
     colours = {}
     for dy in range(top, bottom):
         for dx in range(left, right):
@@ -315,15 +343,16 @@ def case_scale(page, b, url):
           "(%r)" % {c: p[:2] for c, p in colours.items()})
     row = [px(dx, top + 10) for dx in range(left, right)]
     column = [px(left + 10, dy) for dy in range(top, bottom)]
-    wide = row.count(STAGES[2]["color"]) + (left - int((ax - cx0) * 1.5))
-    high = column.count(STAGES[2]["color"]) + (top - int((ay - cy0) * 1.5))
-    check(abs(wide - 150) <= 2 and abs(high - 75) <= 2,
-          "picture 2 covers 150 by 75 device pixels (%d by %d)" % (wide, high))
+    wide = row.count(STAGES[2]["color"]) + (left - int((ax - cx0) * device))
+    high = column.count(STAGES[2]["color"]) + (top - int((ay - cy0) * device))
+    check(abs(wide - 100 * f) <= 2 and abs(high - 50 * f) <= 2,
+          "picture 2 covers %g by %g device pixels (%d by %d)" % (100 * f, 50 * f, wide, high))
 
 
 def case_stop(page, b, url):
     b.navigate(url)
     page.ready()
+    time.sleep(3)  # the game still answers after a while with no event
     page.click(NEW_GAME)
     expect_text(page, 5, "----", "a new game")
     for letter in "CDE":
@@ -364,14 +393,36 @@ def case_keyboard(page, b, url):
           "focused New game do nothing")
     b.key(" ")
     expect_text(page, 4, CHOOSE, "Space presses the focused New game")
+    # New game is disabled under the focus while Stop is still disabled: the focus passes on to
+    # the status line, and Tab goes on from there.
+    check(page.focused() == 4, "the disabled New game passes the focus on to the status line "
+          "(%r)" % page.focused())
     b.key("Tab")
-    check(page.focused() == 3, "with New game disabled under the focus, Tab goes on to Stop")
+    check(page.focused() == 65, "then Tab goes on to A (%r)" % page.focused())
     page.js("%s.focus()" % page.control(ord("B")))
     b.key("Enter")
     time.sleep(0.3)
     check(page.text(5) == "----", "Enter on the focused B does nothing")
     b.key(" ")
     expect_text(page, 5, "-BB-", "Space presses the focused B")
+    check(page.focused() == ord("C"), "the disabled B passes the focus on to C (%r)"
+          % page.focused())
+    b.key("Tab")
+    check(page.focused() == ord("D"), "then Tab goes on to D (%r)" % page.focused())
+    # A click focuses the letter, which the game then disables; letters already tried are
+    # skipped.
+    page.click(letter_rect("C"))
+    page.screen_shows("keyboard-wrong", {TOP_LEFT: STAGES[1]["color"]}, "a click on C is tried")
+    check(page.focused() == ord("D"), "the clicked C passes the focus on to D (%r)"
+          % page.focused())
+    page.js("%s.focus()" % page.control(ord("Z")))
+    b.key(" ")
+    wait_for(lambda: not page.enabled(ord("Z")), "Space presses the focused Z")
+    check(page.focused() == 5, "the disabled Z, last letter, passes the focus on to the masked "
+          "word (%r)" % page.focused())
+    b.key("Tab")
+    check(page.focused() == 3, "then Tab goes round, past the disabled New game, to Stop (%r)"
+          % page.focused())
     page.js("%s.focus()" % page.control(5))
     for name in ("Enter", " ", "Escape", "ArrowRight"):
         b.key(name)
@@ -436,6 +487,191 @@ def case_package(page, b, url):
     expect_text(page, 4, WELCOME, "Stop")
 
 
+def case_phone(page, b, url):
+    # A phone of 360 by 640 CSS pixels, two device pixels to each, with a touch screen: the
+    # window of 392 pixels and its frame do not fit across.
+    b.emulate_phone(360, 640, 2)
+    page.scale = 2
+    b.navigate(url)
+    page.ready()
+    width, scale = page.js("[innerWidth, visualViewport.scale]")
+    check((width, scale) == (360, 1), "the page is laid out for the screen's width, at the scale "
+          "of 1 (%r)" % ((width, scale),))
+    sizes = page.js("(function(e){return [e.scrollWidth,e.clientWidth,e.scrollHeight,"
+                    "e.clientHeight];})(document.documentElement)")
+    check(sizes[0] <= sizes[1] and sizes[2] <= sizes[3],
+          "nothing scrolls, sideways or down (%r)" % sizes)
+    fx, fy, fw, fh = page.js("(function(){var r=document.querySelector('.gb-window')"
+                             ".getBoundingClientRect();return [r.x,r.y,r.width,r.height];})()")
+    check(fx >= 0 and fy >= 0 and fx + fw <= 360 and fy + fh <= 640 and fw >= 330,
+          "the whole window is on the screen, across most of its width (%r)" % ((fx, fy, fw, fh),))
+    zoom = page.zoom()
+    table = {2: NEW_GAME, 3: STOP, 4: STATUS, 6: GALLOWS}
+    table.update({k: letter_rect(chr(k)) for k in range(65, 91)})
+    for id, rect in table.items():
+        got = tuple(v / zoom for v in page.rect(id))
+        check(all(abs(g - r) < 0.05 for g, r in zip(got, rect)),
+              "zoomed by %.3f, control %d keeps its rectangle %r in window pixels (%r)"
+              % (zoom, id, rect, got))
+    # What a tap or a long press lands on: no double-tap zoom to wait for, nothing to select.
+    for id in list(table) + [0]:
+        styles = page.js("(function(p){var e=document.elementFromPoint(p[0],p[1]),t=[],u=[];"
+                         "for(;e&&e.nodeType===1;e=e.parentElement){var s=getComputedStyle(e);"
+                         "t.push(s.touchAction);u.push(s.userSelect);}return [t,u];})(%s)"
+                         % ("[%r,%r]" % tuple(page.centre(id)) if id else
+                            "(function(r){return [r.x+40,r.y+r.height/2];})(document.querySelector"
+                            "('.gb-caption span').getBoundingClientRect())"))
+        check("manipulation" in styles[0] and styles[1][0] == "none",
+              "%s: a double tap does not zoom, a long press selects nothing (touch-action %r, "
+              "user-select %r)" % ("control %d" % id if id else "the caption", styles[0],
+                                   styles[1][0]))
+    page.js("window.gbClicks = 0; document.addEventListener('click', function () { gbClicks++; }, "
+            "true)")
+
+    def tap(id):
+        b.tap(*page.centre(id))
+
+    tap(2)
+    expect_text(page, 5, "----", "a tap on New game")
+    tap(ord("B"))
+    expect_text(page, 5, "-BB-", "a tap on B")
+    for k, letter in enumerate("CD", start=1):
+        tap(ord(letter))
+        wait_for(lambda: page.area_pixels()(0, 0) == STAGES[k]["color"],
+                 "a tap on %s paints picture %d" % (letter, k))
+    pictures_sharp(page, b, 2, "phone-pictures")
+    # A long press is a tap too; it presses the button once.
+    b.tap(*page.centre(ord("A")), hold=1.0)
+    expect_text(page, 4, "BRAVO ! mot : ABBA", "a long press on A wins")
+    check(page.js("gbClicks") == 5, "each of the 5 taps pressed its button once (%d clicks)"
+          % page.js("gbClicks"))
+    page.screen("phone")
+    b.screenshot(os.path.join(page.shots, "web-phone-page.png"))
+    # Turned sideways, the screen is high enough: the window is back at its own size; on a
+    # narrower phone it is zoomed further.
+    for width, height, want in ((640, 360, 1), (320, 480, (320 - 16) / 394)):
+        b.emulate_phone(width, height, 2)
+        wait_for(lambda: abs(page.zoom() - want) < 0.01, "on a screen of %d by %d the window "
+                 "is zoomed by %.3f" % (width, height, want))
+
+
+def case_install(page, b, url):
+    b.navigate(url)
+    page.ready()
+    errors = b.call("Page.getInstallabilityErrors")["installabilityErrors"]
+    check(errors == [], "Chromium finds the page installable as an app (%r)" % errors)
+    manifest = b.call("Page.getAppManifest")
+    data = json.loads(manifest["data"])
+    check((data["lang"], data["short_name"], data["display"]) == ("fr", "Gribanol", "standalone")
+          and data["name"].startswith("Gribanol"), "the manifest: a French app named Gribanol, "
+          "standalone (%r)" % data)
+    for icon in data["icons"]:
+        size = page.js("fetch(%r).then(function(r){return r.blob();}).then(createImageBitmap)"
+                       ".then(function(i){return i.width+'x'+i.height;})" % icon["src"])
+        check(size == icon["sizes"], "the icon %s is %s pixels (%s)" % (icon["src"], icon["sizes"],
+                                                                      size))
+    check({icon["sizes"] for icon in data["icons"]} == {"192x192", "512x512"},
+          "icons of 192 and 512 pixels")
+
+
+CACHED = ("caches.keys().then(function(k){return Promise.all(k.map(function(n){"
+          "return caches.open(n).then(function(c){return c.keys();}).then(function(r){"
+          "return [n, r.map(function(q){return q.url.split('/').pop();}).sort()];});}));})")
+
+
+def changed_later(path):
+    """Dates a file changed on the server a minute on: the server's dates count whole seconds,
+    and a file changed within the second of its last delivery would be "not modified"."""
+    later = time.time() + 60
+    os.utime(path, (later, later))
+
+
+def worker_ready(page, files):
+    """Waits until the service worker serves the page and holds `files`; returns its cache's
+    name."""
+    wait_for(lambda: page.js("!!navigator.serviceWorker.controller"),
+             "the service worker serves the page")
+    want = sorted(files)
+    caches = wait_for(lambda: (lambda c: c if len(c) == 1 and c[0][1] == want else None)(
+        page.js(CACHED)), "one cache holds the page's and the game's files: %r" % want)
+    return caches[0][0]
+
+
+def play_abba(page):
+    page.click(NEW_GAME)
+    expect_text(page, 5, "----", "a new game with ABBA")
+    page.click(letter_rect("B"))
+    expect_text(page, 5, "-BB-", "B")
+    page.click(letter_rect("A"))
+    expect_text(page, 4, "BRAVO ! mot : ABBA", "a won game")
+
+
+def case_offline(page, b, url):
+    b.navigate(url)
+    page.ready()
+    worker_ready(page, RELEASED + GAME_FILES)
+    b.set_offline(True)
+    asked = len(page.server.asked)
+    b.navigate(url)
+    page.ready()
+    play_abba(page)
+    # The page's folder, as a home screen or a bookmark may open it, is its index.html.
+    b.navigate(url.rsplit("/", 1)[0] + "/")
+    page.ready()
+    play_abba(page)
+    check(page.js("navigator.onLine") is False and page.server.asked[asked:] == [],
+          "without network the page loaded and played twice without asking the server anything "
+          "(%r)" % page.server.asked[asked:])
+
+
+def case_fresh_files(page, b, url):
+    b.navigate(url)
+    page.ready()
+    worker_ready(page, RELEASED + GAME_FILES)
+    with open(os.path.join(page.site, "dico.txt"), "w") as f:
+        f.write("ZUT\n")
+    changed_later(os.path.join(page.site, "dico.txt"))
+    b.navigate(url)
+    page.ready()
+    page.click(NEW_GAME)
+    expect_text(page, 5, "---", "the next load plays the server's new dico.txt")
+    os.remove(os.path.join(page.site, "04.png"))
+    b.navigate(url)
+    expect_box(page, NO_PICTURES)
+    b.set_offline(True)
+    b.navigate(url)
+    expect_box(page, NO_PICTURES)
+    page.b.screenshot(os.path.join(page.shots, "web-fresh-files.png"))
+
+
+def case_release(page, b, url):
+    b.navigate(url)
+    page.ready()
+    old = worker_ready(page, RELEASED + GAME_FILES)
+    # A new release: the same code with one more custom section, and its service worker.
+    wasm = os.path.join(page.site, "gribanol.wasm")
+    with open(wasm, "ab") as f:
+        name = b"gribanol-release"
+        f.write(b"\0" + bytes([len(name) + 2, len(name)]) + name + b"2")
+    size = os.path.getsize(wasm)
+    subprocess.run([page.args.cmake, "-DSOURCE=" + page.args.sw_source, "-DPAGE_DIR=" + page.site,
+                    "-DFILES=" + ",".join(RELEASED), "-P", page.args.stamp], check=True)
+    for name in ("gribanol.wasm", "sw.js"):
+        changed_later(os.path.join(page.site, name))
+    b.navigate(url)
+    page.ready()
+    wait_for(lambda: (lambda c: len(c) == 1 and c[0][0] != old)(page.js(CACHED)),
+             "the new release's cache replaces %s" % old)
+    cached = page.js("caches.keys().then(function(k){return caches.open(k[0]);}).then(function(c)"
+                     "{return c.match('gribanol.wasm');}).then(function(r){return r.arrayBuffer();})"
+                     ".then(function(a){return a.byteLength;})")
+    check(cached == size, "the cache holds the new gribanol.wasm (%d bytes, %r)" % (size, cached))
+    b.set_offline(True)
+    b.navigate(url)
+    page.ready()
+    play_abba(page)
+
+
 CASES = {
     "layout": (case_layout, ()),
     "win": (case_win, ()),
@@ -450,11 +686,15 @@ CASES = {
     "network_error": (case_no_picture, ()),
     "package": (case_package, ()),
     "long_word": (case_long_word, ()),
+    "phone": (case_phone, ()),
+    "install": (case_install, ()),
+    "offline": (case_offline, ()),
+    "fresh_files": (case_fresh_files, ()),
+    "release": (case_release, ()),
 }
 
 # Every file a web host gets in the zip, and nothing else.
-PACKAGE_FILES = {"index.html", "gribanol.js", "gribanol.wasm", "gribanol.png", "dico.txt",
-                 "LICENSE"} | {"%02d.png" % k for k in range(1, 8)}
+PACKAGE_FILES = set(PAGE_FILES) | set(GAME_FILES) | {"LICENSE"}
 
 
 def main():
@@ -464,6 +704,9 @@ def main():
     parser.add_argument("--shots", required=True, help="where the screenshots go")
     parser.add_argument("--chromium", default="/usr/bin/chromium")
     parser.add_argument("--zip", help="for the case package: the zip for web hosts")
+    parser.add_argument("--cmake", default="cmake", help="for the case release: CMake")
+    parser.add_argument("--stamp", help="for the case release: cmake/web-release.cmake")
+    parser.add_argument("--sw-source", help="for the case release: the service worker's source")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     run, missing = CASES[args.case]
@@ -483,6 +726,7 @@ def main():
         chromium = browser.Chromium(args.chromium)
         page = Page(chromium, args.shots)
         page.case = args.case.replace("_", "-")
+        page.site, page.server, page.args = site, server, args
         run(page, chromium, server.url + "index.html")
     except Failure as e:
         print("FAILED:", e)

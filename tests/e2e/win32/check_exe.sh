@@ -14,7 +14,22 @@ check() { # $1 = description, then the command
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-check "file says PE32+ GUI" grep -q 'PE32+ executable (GUI) x86-64' <<<"$(file -b "$exe")"
+# The type from the PE header itself (file(1) words it differently from one release to the
+# next): the "PE" signature where e_lfanew points, machine x86-64 (0x8664), the optional
+# header's magic PE32+ (0x20b) and the subsystem Windows GUI (2).
+le() { # $1 = offset, $2 = bytes: the little-endian number there, in decimal
+  od -A n -t "u$2" -j "$1" -N "$2" --endian=little "$exe" | tr -d ' '
+}
+pe_header() {
+  local pe
+  pe=$(le 60 4)
+  [ "$(od -A n -t x1 -j "$pe" -N 4 "$exe" | tr -d ' ')" = 50450000 ] || { echo "no PE signature"; return 1; }
+  echo "machine $(printf '0x%x' "$(le $((pe + 4)) 2)"), optional header magic" \
+       "$(printf '0x%x' "$(le $((pe + 24)) 2)"), subsystem $(le $((pe + 92)) 2)"
+  [ "$(le 0 2)" = 23117 ] && [ "$(le $((pe + 4)) 2)" = 34404 ] &&
+    [ "$(le $((pe + 24)) 2)" = 523 ] && [ "$(le $((pe + 92)) 2)" = 2 ]
+}
+check "the PE header says a 64-bit (PE32+, x86-64) Windows GUI program" pe_header
 size=$(stat -c %s "$exe")
 echo "size: $size bytes"
 check "at most 1 MiB" test "$size" -le 1048576

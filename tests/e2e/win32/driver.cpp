@@ -30,8 +30,8 @@ constexpr Rgb STAGE[8] = {{0, 0, 0},      {200, 0, 100}, {0, 120, 200}, {250, 18
 
 std::wstring gExe, gShots, gScenario;
 
-void Shot(HWND window, const wchar_t* state) {
-    CHECK(SaveScreenshot(window, gShots + L"\\" + gScenario + L"-" + state + L".png"));
+void Shot(HWND window, const wchar_t* state, RgbImage* captured = nullptr) {
+    CHECK(SaveScreenshot(window, gShots + L"\\" + gScenario + L"-" + state + L".png", captured));
 }
 
 // The seven pictures: 02.png is smaller than the area and 07.png larger, to show that a picture
@@ -712,8 +712,24 @@ bool AreaShows(const Game& g, const Stage& stage) {
     return true;
 }
 
+// Whether a screenshot of the whole window shows the stage's picture in its drawing area.
+bool ShotShows(const Game& g, const RgbImage& shot, const Stage& stage) {
+    RECT frame{};
+    GetWindowRect(g.window, &frame);
+    POINT area{AREA_X, AREA_Y};
+    ClientToScreen(g.window, &area);
+    const int dx = area.x - frame.left, dy = area.y - frame.top;
+    for (const POINT& p : stage.marks) {
+        const int x = dx + p.x, y = dy + p.y;
+        if (x >= shot.width || y >= shot.height || !(shot.At(x, y) == stage.picture.At(p.x, p.y))) return false;
+    }
+    return !stage.marks.empty();
+}
+
 // Plays one game on the folder's own files, choosing letters from its dictionary; true when won.
-bool PlayOneGame(Game& g, const std::vector<std::wstring>& words, const Stage (&stage)[8]) {
+// The first wrong guess while `shoot` is set is photographed (the screenshot the docs show), and
+// `shoot` cleared: the capture must show picture 1, not a white drawing area.
+bool PlayOneGame(Game& g, const std::vector<std::wstring>& words, const Stage (&stage)[8], bool& shoot) {
     StartNewGame(g);
     std::wstring mask = TextOf(g.Control(MASK)), tried;
     CHECK(!mask.empty() && mask.find_first_not_of(L'-') == std::wstring::npos);
@@ -735,8 +751,13 @@ bool PlayOneGame(Game& g, const std::vector<std::wstring>& words, const Stage (&
         } else {
             ++wrong;
             Check(AreaShows(g, stage[wrong]), __LINE__, "wrong guess " + std::to_string(wrong) + " shows its picture");
+            if (wrong == 1 && shoot) {
+                shoot = false;
+                RgbImage shot;
+                Shot(g.window, L"in-progress", &shot);
+                Check(ShotShows(g, shot, stage[1]), __LINE__, "the screenshot after a wrong guess shows picture 1");
+            }
         }
-        if (tried.size() == 2) Shot(g.window, L"in-progress");
     }
     CHECK(WaitFor([&] { return Enabled(g, NEW_GAME); }));
     std::wstring status = TextOf(g.Control(STATUS));
@@ -772,13 +793,15 @@ void Installed() {
     if (gFailures) return;
     Game g;
     if (!Launch(g, gFolder)) return;
-    bool won = false;
+    bool won = false, shoot = true;
     int game = 0;
-    while (!won && game < 3 && gFailures == 0) {
-        won = PlayOneGame(g, words, stage);
+    // Until a game is won and a wrong guess has been photographed (a game may be won without one).
+    while ((!won || shoot) && game < 5 && gFailures == 0) {
+        won = PlayOneGame(g, words, stage, shoot) || won;
         ++game;
     }
-    Check(won, __LINE__, "a game is won within three");
+    Check(won, __LINE__, "a game is won within five");
+    Check(!shoot, __LINE__, "a wrong guess is photographed within five games");
     std::printf("%s after %d game(s): %s\n", won ? "won" : "not won", game,
                 Narrow(TextOf(g.Control(STATUS))).c_str());
     Shot(g.window, L"end");

@@ -392,7 +392,7 @@ std::vector<Rgb> PixelsIn(HWND window, RECT r) {
     return out;
 }
 
-bool SaveScreenshot(HWND window, const std::wstring& path) {
+bool SaveScreenshot(HWND window, const std::wstring& path, RgbImage* captured) {
     RECT r{};
     GetWindowRect(window, &r);
     int w = r.right - r.left, h = r.bottom - r.top;
@@ -403,5 +403,6 @@ bool SaveScreenshot(HWND window, const std::wstring& path) {
     std::vector<uint8_t> rgb;
     for (size_t i = 0; i + 3 < bgra.size(); i += 4) rgb.insert(rgb.end(), {bgra[i + 2], bgra[i + 1], bgra[i]});
     WriteBytes(path, EncodeRgbPng(w, h, rgb));
+    if (captured) *captured = RgbImage{w, h, std::move(rgb)};
     return true;
 }

@@ -82,5 +82,6 @@ void PressKey(WORD vk, bool shift = false);
 Rgb PixelAt(HWND window, int x, int y);
 // The pixels of rectangle `r` of the top-level window's client area, row by row.
 std::vector<Rgb> PixelsIn(HWND window, RECT r);
-// The whole window, frame and caption included, as a PNG file.
-bool SaveScreenshot(HWND window, const std::wstring& path);
+// The whole window, frame and caption included, as a PNG file; `captured`, when given, gets the
+// same pixels, so that a check reads what the file shows.
+bool SaveScreenshot(HWND window, const std::wstring& path, RgbImage* captured = nullptr);

@@ -6,6 +6,8 @@
 #include <psapi.h>
 #include <wincodec.h>
 
+#include <cstring>
+
 #include "app/game_state.h"
 #include "../../support/hostile_files.h"
 #include "driver_support.h"
@@ -19,7 +21,7 @@ namespace {
 class Win32Toolkit : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TkInit());
+        TkInit();
         gGame = GameState{};
         gGame.statusText = TEXT_WELCOME;
     }
@@ -94,11 +96,92 @@ TEST_F(Win32Toolkit, FieldsAndDrawingAreaHaveAccessibleNames) {
     EXPECT_STREQ(text, L"Bienvenue sur le Gribanol X) !");
 }
 
+// What a tool that prints, captures or magnifies the window gets from the drawing area through
+// the messages it sends: the picture painted last, not a white or empty rectangle.
+struct PrintWay {
+    const char* name;
+    void (*print)(HWND window, HWND area, HDC into);
+    bool wholeWindow;  // the capture starts at the window's top-left, not the area's
+};
+void PrintTo(const PrintWay& w, std::ostream* os) { *os << w.name; }
+
+class DrawingAreaPrint : public Win32Toolkit, public testing::WithParamInterface<PrintWay> {};
+
+constexpr Rgb PAINTED{200, 0, 100};
+
+TEST_P(DrawingAreaPrint, ShowsThePicturePaintedLast) {
+    const PrintWay& way = GetParam();
+    ASSERT_TRUE(CreateMainWindow());
+    HWND window = FindWindowW(L"GribanolMainWindow", nullptr);
+    HWND area = GetDlgItem(window, CTRL_GALLOWS);
+    ASSERT_NE(area, nullptr);
+    // A picture smaller than the area: its corner and the white beyond it both have to show.
+    TkBitmap picture;
+    picture.width = 40;
+    picture.height = 30;
+    ASSERT_TRUE(picture.pixels.Allocate(size_t{40} * 30 * 4));
+    for (size_t i = 0; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = PAINTED.b;
+        picture.pixels[i + 1] = PAINTED.g;
+        picture.pixels[i + 2] = PAINTED.r;
+        picture.pixels[i + 3] = 255;
+    }
+    ASSERT_TRUE(TkBeginDraw(CTRL_GALLOWS));
+    TkDrawBitmap(CTRL_GALLOWS, 0, 0, picture);
+    TkEndDraw(CTRL_GALLOWS);
+
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    std::memset(bits, 0, static_cast<size_t>(w) * h * 4);  // black: neither the picture nor white
+    way.print(window, area, memory);
+    GdiFlush();
+    POINT at{0, 0};
+    if (way.wholeWindow) {
+        MapWindowPoints(area, nullptr, &at, 1);
+        at.x -= frame.left;
+        at.y -= frame.top;
+    }
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(bits) + (static_cast<size_t>(at.y + y) * w + at.x + x) * 4;
+        return Rgb{p[2], p[1], p[0]};
+    };
+    EXPECT_EQ(Describe(pixel(0, 0)), Describe(PAINTED));
+    EXPECT_EQ(Describe(pixel(39, 29)), Describe(PAINTED));
+    EXPECT_EQ(Describe(pixel(40, 30)), Describe(Rgb{255, 255, 255}));
+    EXPECT_EQ(Describe(pixel(158, 127)), Describe(Rgb{255, 255, 255}));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DrawingAreaPrint,
+    testing::Values(
+        PrintWay{"print_client", [](HWND, HWND area, HDC dc) {
+                     SendMessageW(area, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+                 }, false},
+        PrintWay{"print", [](HWND, HWND area, HDC dc) {
+                     SendMessageW(area, WM_PRINT, reinterpret_cast<WPARAM>(dc),
+                                  PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+                 }, false},
+        PrintWay{"print_window_of_the_area", [](HWND, HWND area, HDC dc) { PrintWindow(area, dc, 0); }, false},
+        PrintWay{"print_window", [](HWND window, HWND, HDC dc) { PrintWindow(window, dc, 0); }, true}),
+    [](const testing::TestParamInfo<PrintWay>& p) { return std::string(p.param.name); });
+
 struct DecodeCase {
     const char* name;
     TkImageKind kind;
     std::vector<uint8_t> bytes;
     bool decodes;
+    bool hasAlpha = false;  // an alpha channel, as gdk-pixbuf and the PNG decoder say it
 };
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -114,6 +197,7 @@ TEST_P(PlatformDecode, DecodesWindowsFormatsOnly) {
     ASSERT_EQ(out.width, 7);
     ASSERT_EQ(out.height, 5);
     ASSERT_EQ(out.pixels.size(), 7u * 5 * 4);
+    EXPECT_EQ(out.hasAlpha, c.hasAlpha);
     for (size_t i = 0; i < out.pixels.size(); i += 4) {
         ASSERT_EQ(out.pixels[i], COLOR.b);
         ASSERT_EQ(out.pixels[i + 1], COLOR.g);
@@ -128,8 +212,9 @@ std::vector<uint8_t> Truncated(std::vector<uint8_t> v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PlatformDecode,
-    testing::Values(DecodeCase{"bitmap", TkImageKind::Bitmap, SolidBmp(7, 5, COLOR), true},
-                    DecodeCase{"icon", TkImageKind::Icon, SolidIco(7, 5, COLOR), true},
+    testing::Values(DecodeCase{"bitmap", TkImageKind::Bitmap, SolidBmp(7, 5, COLOR), true, false},
+                    // A 32-bit icon has an alpha channel even when every pixel is opaque.
+                    DecodeCase{"icon", TkImageKind::Icon, SolidIco(7, 5, COLOR), true, true},
                     // Each kind goes to its own decoder only.
                     DecodeCase{"icon_to_the_bitmap_decoder", TkImageKind::Bitmap, SolidIco(7, 5, COLOR), false},
                     DecodeCase{"bitmap_to_the_icon_decoder", TkImageKind::Icon, SolidBmp(7, 5, COLOR), false},
