@@ -61,13 +61,23 @@ inline Bytes BitmapFile(const Bytes& image, const Info& info, size_t extra) {
     return b;
 }
 
-// An icon file: its directory, then the images in order, each where its entry says.
+// The side of an image as an icon's directory says it: 0 for 256 and more.
+inline uint8_t DirectorySide(uint32_t side) { return side >= 256 ? 0 : static_cast<uint8_t>(side); }
+
+// An icon file: its directory, then the images in order, each where its entry says. Each entry
+// gives its image's sides as its bitmap header or PNG header declares them.
 inline Bytes IconFile(const std::vector<Bytes>& images) {
     Bytes b = {0, 0, 1, 0};
     PutLe(b, static_cast<uint32_t>(images.size()), 2);
     size_t at = 6 + 16 * images.size();
+    auto le = [](const Bytes& i, size_t k) { return uint32_t{i[k]} | uint32_t{i[k + 1]} << 8 | uint32_t{i[k + 2]} << 16 | uint32_t{i[k + 3]} << 24; };
+    auto be = [](const Bytes& i, size_t k) { return uint32_t{i[k]} << 24 | uint32_t{i[k + 1]} << 16 | uint32_t{i[k + 2]} << 8 | i[k + 3]; };
     for (const Bytes& image : images) {
-        b.insert(b.end(), {0, 0, 0, 0});  // 256 by 256 as far as the directory can say
+        const bool png = image.size() >= 24 && image[0] == 0x89 && image[1] == 'P';
+        const bool dib = !png && image.size() >= 12 && le(image, 0) >= 40;
+        b.push_back(png ? DirectorySide(be(image, 16)) : dib ? DirectorySide(le(image, 4)) : 0);
+        b.push_back(png ? DirectorySide(be(image, 20)) : dib ? DirectorySide(le(image, 8) / 2) : 0);
+        b.insert(b.end(), {0, 0});
         PutLe(b, 1, 2);
         PutLe(b, 32, 2);
         PutLe(b, static_cast<uint32_t>(image.size()), 4);

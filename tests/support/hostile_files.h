@@ -178,14 +178,14 @@ inline Bytes Rle8Bitmap(int32_t width, int32_t height) {
     return dib::BitmapFile(image, info, 1024);
 }
 
-// A 64 MiB bitmap that declares 512 by 512 pixels in 8-bit run-length coding, its runs going on
-// far past the picture: a run of one pixel, then a move of (0, 0), again and again.
+// A bitmap of `fileBytes` that declares 512 by 512 pixels in 8-bit run-length coding, its runs
+// of 255 pixels each going on far past the picture (GTK's decoder paints every one of them: 18 s
+// for 64 MiB).
 inline Bytes LongRle8Bitmap(size_t fileBytes) {
     const dib::Info info{512, 512, 8, 1, 256};
     Bytes image = dib::Image(info, 1024, 0);
-    const size_t runs = (fileBytes - 14 - image.size()) / 6;
-    Bytes run = Repeat({0x01, 0x05, 0x00, 0x02, 0x00, 0x00}, runs);
-    image.insert(image.end(), run.begin(), run.end());
+    Bytes runs = Repeat({0xFF, 0x07}, (fileBytes - 14 - image.size()) / 2);
+    image.insert(image.end(), runs.begin(), runs.end());
     return dib::BitmapFile(image, info, 1024);
 }
 
