@@ -7,7 +7,9 @@
 #      check that both give the same words in the same order;
 #   3. gribanol-headless (start-up and window creation) with data/ and with the French list;
 #   4. the Google Benchmark program: the cost of a draw at 1 Ki, 64 Ki, 4 Mi and 20 M words,
-#      the feeding of typical texts and the picture decoder.
+#      the feeding of typical texts and the picture decoder;
+#   5. bench/startup.sh: the GTK program, the .exe under Wine and the page against empty windows
+#      of the same toolkits, from the process's start to the window mapped and to its first frame.
 # Prints medians, ratios and peak resident memory. ROUNDS (default 7) sets the rounds of 1 and 2,
 # STARTS (default 101) the runs of 3, WORDS (default 20000000) the size of the generated list.
 set -euo pipefail
@@ -116,3 +118,6 @@ echo "  (targets: start-data <= 3 ms, start-french <= 5 ms)"
 
 echo "== Google Benchmark (a draw at 20 M words: target <= 10 us)"
 "$build/bench/gribanol_bench" --benchmark_min_time=0.2
+
+echo "== start-up against an empty window of the same toolkit (bench/startup.sh)"
+bash "$root/bench/startup.sh"

@@ -121,4 +121,20 @@ if(GRIBANOL_GUI STREQUAL "web")
   set(CPACK_STRIP_FILES OFF)
 endif()
 
+# One source, the same packages: every date inside them is SOURCE_DATE_EPOCH (set at cpack time
+# by cmake/packaging-epoch.cmake), every mode 755 or 644 (packaging/staged-files.cmake), and a
+# ZIP's entries come in name order with no owner, a .deb's members mode 644
+# (packaging/fixed-entries.cmake).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+find_package(Python3 COMPONENTS Interpreter)
+if(NOT Python3_FOUND AND CPACK_GENERATOR MATCHES "ZIP|DEB")
+  message(FATAL_ERROR "the packages are finished with Python 3 (packaging/fixed_entries.py), not found")
+endif()
+set(CPACK_GRIBANOL_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_GRIBANOL_PYTHON "${Python3_EXECUTABLE}")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/packaging-epoch.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/staged-files.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/fixed-entries.cmake")
+
 include(CPack)

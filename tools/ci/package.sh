@@ -3,6 +3,8 @@
 # game with it installed. One script per platform, each on its own:
 #   tools/ci/package-linux.sh    the Debian package (preset "release")
 #   tools/ci/package-windows.sh  the Windows ZIP and installer, where present
+#   tools/ci/package-release.sh  every release file built twice and compared, SHA256SUMS, and
+#                                the source archive built and tested on its own
 # Every check prints ok: or FAILED:; the last line counts them.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,7 +12,7 @@ export GRIBANOL_PACKAGE_RESULTS
 GRIBANOL_PACKAGE_RESULTS=$(mktemp)
 trap 'rm -f "$GRIBANOL_PACKAGE_RESULTS"' EXIT
 status=0
-for part in linux windows; do
+for part in linux windows release; do
   script="$root/tools/ci/package-$part.sh"
   [ -f "$script" ] || continue
   echo "--- package: $part ---"

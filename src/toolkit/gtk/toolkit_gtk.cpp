@@ -318,6 +318,12 @@ bool Place(int id, Kind kind, GtkWidget* widget, TkRect r) {
 }  // namespace
 
 bool TkInit() {
+    // The game draws nothing through OpenGL. Left to itself, GDK opens the display's GL driver
+    // while it connects, to sort the screen's visuals for GL: on a machine without a GPU that
+    // loads Mesa's software renderer and LLVM, which cost more time and memory than the rest
+    // of the start-up together (about 85 ms and 57 MB under Xvfb). Told that GL is off, GDK
+    // skips it; a value the user has set stays.
+    g_setenv("GDK_GL", "disable", FALSE);
     S().ready = gtk_init_check(nullptr, nullptr);
     // Not even the error box could be shown: the terminal that started the game is the only
     // place left to tell the player.
@@ -556,6 +562,25 @@ TkEvent TkWaitEvent() {
     return e;
 }
 
+namespace {
+
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// Whether a bitmap file's header gives its pixels an alpha channel: bit fields (BI_BITFIELDS or
+// BI_ALPHABITFIELDS) in a header long enough to hold an alpha mask, and a mask that is not 0.
+// gdk-pixbuf gives every 32-bit bitmap one, taking the padding byte of a plain one as alpha;
+// Windows gives one to these only.
+bool BitmapDeclaresAlpha(const uint8_t* data, size_t size) {
+    constexpr size_t INFO = 14, ALPHA_MASK = INFO + 52;
+    if (size < ALPHA_MASK + 4 || Le32(data + INFO) < 56) return false;
+    const uint32_t compression = Le32(data + INFO + 16);
+    return (compression == 3 || compression == 6) && Le32(data + ALPHA_MASK) != 0;
+}
+
+}  // namespace
+
 bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, int keepWidth,
                            int keepHeight, TkBitmap& out) {
     if (keepWidth <= 0 || keepHeight <= 0) return false;
@@ -568,7 +593,9 @@ bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, i
               gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && PlatformPictureSizeAllowed(w, h);
     if (ok) {
         const int n = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-        const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+        const bool channel = gdk_pixbuf_get_has_alpha(pixbuf);
+        // An icon's alpha channel is always its own; a bitmap's only when its header says so.
+        const bool alpha = channel && (kind == TkImageKind::Icon || BitmapDeclaresAlpha(data, size));
         const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
         out.width = std::min(w, keepWidth);
         out.height = std::min(h, keepHeight);

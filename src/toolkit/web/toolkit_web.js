@@ -91,7 +91,9 @@ mergeInto(LibraryManager.library, {
     client.setAttribute('aria-label', title);
     document.addEventListener('keydown', GB.onKey, true);
     window.addEventListener('resize', GB.fit);
-    GB.fit();
+    // Measured just before the first frame, once the controls are in: measured here, the
+    // half-built page was laid out once more for nothing.
+    requestAnimationFrame(GB.fit);
   },
 
   GbCreate__deps: ['$GB'],

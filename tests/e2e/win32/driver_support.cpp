@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "../../support/bitmap_craft.h"
+
 int gFailures = 0;
 
 std::string Narrow(const std::wstring& text) {
@@ -153,55 +155,12 @@ std::vector<uint8_t> SolidPng(int width, int height, Rgb c) {
     return EncodeRgbPng(width, height, rgb);
 }
 
-static void Put16(std::vector<uint8_t>& v, uint32_t x) { v.insert(v.end(), {uint8_t(x), uint8_t(x >> 8)}); }
-static void Put32(std::vector<uint8_t>& v, uint32_t x) {
-    Put16(v, x & 0xFFFF);
-    Put16(v, x >> 16);
-}
-
-// A BITMAPINFOHEADER for a bottom-up picture; `rows` is the height it declares.
-static void PutInfoHeader(std::vector<uint8_t>& v, int width, int rows, int bits, uint32_t imageSize) {
-    Put32(v, 40);
-    Put32(v, static_cast<uint32_t>(width));
-    Put32(v, static_cast<uint32_t>(rows));
-    Put16(v, 1);
-    Put16(v, static_cast<uint32_t>(bits));
-    Put32(v, 0);  // BI_RGB
-    Put32(v, imageSize);
-    for (int i = 0; i < 4; ++i) Put32(v, 0);
-}
-
 std::vector<uint8_t> SolidBmp(int width, int height, Rgb c) {
-    int stride = (width * 3 + 3) & ~3;
-    uint32_t imageSize = static_cast<uint32_t>(stride * height);
-    std::vector<uint8_t> v = {'B', 'M'};
-    Put32(v, 14 + 40 + imageSize);
-    Put32(v, 0);
-    Put32(v, 14 + 40);
-    PutInfoHeader(v, width, height, 24, imageSize);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) v.insert(v.end(), {c.b, c.g, c.r});
-        v.resize(v.size() + (stride - width * 3), 0);
-    }
-    return v;
+    return bitmap_craft::SolidBitmap(width, height, c.r, c.g, c.b);
 }
 
 std::vector<uint8_t> SolidIco(int width, int height, Rgb c) {
-    int maskStride = ((width + 31) / 32) * 4;
-    uint32_t imageSize = static_cast<uint32_t>(width * height * 4 + maskStride * height);
-    std::vector<uint8_t> v;
-    Put16(v, 0);
-    Put16(v, 1);  // an icon
-    Put16(v, 1);  // one image
-    v.insert(v.end(), {uint8_t(width), uint8_t(height), 0, 0});
-    Put16(v, 1);
-    Put16(v, 32);
-    Put32(v, 40 + imageSize);
-    Put32(v, 6 + 16);
-    PutInfoHeader(v, width, height * 2, 32, imageSize);  // colour rows, then the mask rows
-    for (int i = 0; i < width * height; ++i) v.insert(v.end(), {c.b, c.g, c.r, 255});
-    v.resize(v.size() + maskStride * height, 0);  // all opaque
-    return v;
+    return bitmap_craft::SolidIcon(width, height, c.r, c.g, c.b);
 }
 
 std::wstring WindowsPath(const std::wstring& path) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
+#include "../../support/bitmap_craft.h"
 #include "../../support/hostile_files.h"
 #include "driver_support.h"
 #include "resources/stage_images.h"
@@ -181,7 +182,6 @@ struct DecodeCase {
     TkImageKind kind;
     std::vector<uint8_t> bytes;
     bool decodes;
-    bool hasAlpha = false;  // an alpha channel, as gdk-pixbuf and the PNG decoder say it
 };
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -197,7 +197,6 @@ TEST_P(PlatformDecode, DecodesWindowsFormatsOnly) {
     ASSERT_EQ(out.width, 7);
     ASSERT_EQ(out.height, 5);
     ASSERT_EQ(out.pixels.size(), 7u * 5 * 4);
-    EXPECT_EQ(out.hasAlpha, c.hasAlpha);
     for (size_t i = 0; i < out.pixels.size(); i += 4) {
         ASSERT_EQ(out.pixels[i], COLOR.b);
         ASSERT_EQ(out.pixels[i + 1], COLOR.g);
@@ -212,9 +211,8 @@ std::vector<uint8_t> Truncated(std::vector<uint8_t> v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PlatformDecode,
-    testing::Values(DecodeCase{"bitmap", TkImageKind::Bitmap, SolidBmp(7, 5, COLOR), true, false},
-                    // A 32-bit icon has an alpha channel even when every pixel is opaque.
-                    DecodeCase{"icon", TkImageKind::Icon, SolidIco(7, 5, COLOR), true, true},
+    testing::Values(DecodeCase{"bitmap", TkImageKind::Bitmap, SolidBmp(7, 5, COLOR), true},
+                    DecodeCase{"icon", TkImageKind::Icon, SolidIco(7, 5, COLOR), true},
                     // Each kind goes to its own decoder only.
                     DecodeCase{"icon_to_the_bitmap_decoder", TkImageKind::Bitmap, SolidIco(7, 5, COLOR), false},
                     DecodeCase{"bitmap_to_the_icon_decoder", TkImageKind::Icon, SolidBmp(7, 5, COLOR), false},
@@ -222,6 +220,22 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"text", TkImageKind::Bitmap, std::vector<uint8_t>{'B', 'M', ' ', 'h', 'i'}, false},
                     DecodeCase{"truncated_bitmap", TkImageKind::Bitmap, Truncated(SolidBmp(7, 5, COLOR)), false}),
     [](const testing::TestParamInfo<DecodeCase>& p) { return std::string(p.param.name); });
+
+class PlatformAlpha : public Win32Toolkit, public testing::WithParamInterface<bitmap_craft::AlphaCase> {};
+
+TEST_P(PlatformAlpha, AlphaChannelAsEveryPlatformSaysIt) {
+    const bitmap_craft::AlphaCase& c = GetParam();
+    TkBitmap out;
+    const TkImageKind kind = c.icon ? TkImageKind::Icon : TkImageKind::Bitmap;
+    ASSERT_TRUE(TkDecodePlatformImage(kind, c.bytes.data(), c.bytes.size(), 159, 128, out));
+    EXPECT_EQ(out.hasAlpha, c.hasAlpha);
+    for (size_t i = 3; i < out.pixels.size(); i += 4) ASSERT_EQ(out.pixels[i], 255) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PlatformAlpha, testing::ValuesIn(bitmap_craft::AlphaCases()),
+                         [](const testing::TestParamInfo<bitmap_craft::AlphaCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // A 1 by 1 GIF, a format Windows' imaging component decodes.
 const std::vector<uint8_t> GIF = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF,
