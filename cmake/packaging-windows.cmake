@@ -1,12 +1,13 @@
-# cmake/packaging-windows.cmake: the Windows release, one flat folder: gribanol.exe, dico.txt,
-# 01.png .. 07.png, LICENSE.txt and LISEZMOI.txt (French). The game reads its files from its
+# cmake/packaging-windows.cmake: the Windows release, one flat folder: gribanol.exe, the
+# word-list checker gribanol-dico.exe, dico.txt, 01.png .. 07.png, LICENSE.txt and LISEZMOI.txt
+# (French). The game reads its files from its
 # working directory, so everything stays together; Notepad's texts get CR LF line ends.
 # CPack makes gribanol-<version>-win64.zip of it, and an NSIS installer
 # gribanol-<version>-win64-setup.exe through packaging/windows/nsis.cmake.
 
 # Installing (and cpack) takes the built game and does not build every test program first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-install(TARGETS gribanol RUNTIME DESTINATION .)
+install(TARGETS gribanol gribanol-dico RUNTIME DESTINATION .)
 install(FILES ${GRIBANOL_DATA_FILES} DESTINATION .)  # from cmake/packaging.cmake
 
 set(_gribanol_texts "${PROJECT_BINARY_DIR}/packaging/windows")

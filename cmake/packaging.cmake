@@ -5,12 +5,13 @@
 #
 # Linux (GTK): the FHS layout of a game, as Debian wants it:
 #   games/gribanol                        the program (/usr/games with the package's prefix)
+#   bin/gribanol-dico                     the word-list checker, a command for the terminal
 #   share/games/gribanol/                 dico.txt and 01.png ... 07.png
 #   share/applications/<id>.desktop      starts the program with the data folder as working
 #                                         directory (Path=), so a menu start finds the files
 #   share/icons/hicolor/*/apps/gribanol.*  16 ... 512 px and a scalable SVG (tools/make_icon.sh)
 #   share/metainfo/<id>.metainfo.xml      AppStream
-#   share/man/man6/gribanol.6.gz          French manual page
+#   share/man/man6/gribanol.6.gz          French manual pages; gribanol-dico's in man1
 #   share/doc/gribanol/                   copyright (Debian's format) and changelog.gz
 # CPack makes gribanol_<version>_amd64.deb of it (package preset "release").
 #
@@ -52,6 +53,7 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   set(GRIBANOL_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gribanol)
 
   install(TARGETS gribanol RUNTIME DESTINATION games)
+  install(TARGETS gribanol-dico RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${GRIBANOL_DATA_FILES} DESTINATION ${GRIBANOL_DATA_DESTINATION})
 
   # The desktop entry and the manual page name installed paths: their prefix is the one of the
@@ -62,19 +64,21 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   set(GRIBANOL_INSTALLED_DOC "@CMAKE_INSTALL_PREFIX@/${GRIBANOL_DOC_DESTINATION}")
   configure_file(${_linux}/gribanol.desktop.in ${_gen}/stage/gribanol.desktop @ONLY)
   configure_file(${_linux}/gribanol.6.in ${_gen}/stage/gribanol.6 @ONLY)
+  configure_file(${_linux}/gribanol-dico.1.in ${_gen}/gribanol-dico.1 @ONLY)
   file(CONFIGURE OUTPUT ${_gen}/stage/changelog CONTENT "${GRIBANOL_DEBIAN_CHANGELOG}\n")
   configure_file(${_linux}/gribanol.metainfo.xml.in ${_gen}/${GRIBANOL_APP_ID}.metainfo.xml @ONLY)
   find_program(GRIBANOL_GZIP gzip REQUIRED)
   install(CODE "
     configure_file(\"${_gen}/stage/gribanol.desktop\" \"${_gen}/${GRIBANOL_APP_ID}.desktop\" @ONLY)
     configure_file(\"${_gen}/stage/gribanol.6\" \"${_gen}/gribanol.6\" @ONLY)
-    foreach(f gribanol.6 stage/changelog)
+    foreach(f gribanol.6 gribanol-dico.1 stage/changelog)
       get_filename_component(n \"\${f}\" NAME)
       execute_process(COMMAND \"${GRIBANOL_GZIP}\" -9nc \"${_gen}/\${f}\"
         OUTPUT_FILE \"${_gen}/\${n}.gz\" COMMAND_ERROR_IS_FATAL ANY)
     endforeach()")
   install(FILES ${_gen}/${GRIBANOL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${_gen}/gribanol.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${_gen}/gribanol-dico.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${_gen}/${GRIBANOL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${_linux}/copyright ${_gen}/changelog.gz DESTINATION ${GRIBANOL_DOC_DESTINATION})
   foreach(s 16 24 32 48 64 128 192 256 512)

@@ -254,14 +254,16 @@ void WordListAppend(WordList& list, std::u16string_view entry) { list.appended.e
 
 size_t WordListSize(const WordList& list) { return list.lines + list.appended.size(); }
 
-std::u16string WordListEntry(const WordList& list, size_t index) {
+std::u16string WordListEntry(const WordList& list, size_t index, bool* windows1252) {
+    if (windows1252) *windows1252 = false;
     if (index >= list.lines) return list.appended[index - list.lines];
     size_t group = index / WordList::LINES_PER_NOTE, within = index % WordList::LINES_PER_NOTE;
     size_t begin = LineStart(list, group == 0 ? 0 : list.starts[group - 1]);
     if (within != 0) begin = LineStart(list, FindLineEnd(list, begin, within) + 1);
     size_t end = FindLineEnd(list, begin, 1);
     std::u16string out;
-    DecodeLine(list.bytes.get() + begin, end - begin, out);
+    bool utf8 = DecodeLine(list.bytes.get() + begin, end - begin, out);
+    if (windows1252) *windows1252 = !utf8;
     return out;
 }
 
@@ -276,14 +278,15 @@ static const char16_t CP1252_HIGH[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void DecodeLine(const uint8_t* data, size_t size, std::u16string& out) {
-    if (AppendUtf8AsUtf16(data, size, out)) return;
+bool DecodeLine(const uint8_t* data, size_t size, std::u16string& out) {
+    if (AppendUtf8AsUtf16(data, size, out)) return true;
     size_t old = out.size();
     out.resize(old + size);
     for (size_t i = 0; i < size; ++i) {
         uint8_t b = data[i];
         out[old + i] = (b >= 0x80 && b < 0xA0) ? CP1252_HIGH[b - 0x80] : static_cast<char16_t>(b);
     }
+    return false;
 }
 
 // --- loading ---
@@ -318,7 +321,11 @@ static bool ReadDictionary(int file, WordList& list) {
 }
 
 int LoadWordList(const std::u16string& dir, WordList& words) {
-    int file = TkOpenFile(dir + u"dico.txt");
+    return LoadWordListFile(dir + u"dico.txt", words);
+}
+
+int LoadWordListFile(const std::u16string& path, WordList& words) {
+    int file = TkOpenFile(path);
     if (file < 0) return 0;
     bool ok = ReadDictionary(file, words);
     TkCloseFile(file);

@@ -33,7 +33,9 @@ struct WordList {
 // Appends one entry, kept exactly as given.
 void WordListAppend(WordList& list, std::u16string_view entry);
 size_t WordListSize(const WordList& list);
-std::u16string WordListEntry(const WordList& list, size_t index);
+// Entry `index`; `windows1252`, when given, is set when its bytes were not UTF-8 and were read as
+// Windows-1252.
+std::u16string WordListEntry(const WordList& list, size_t index, bool* windows1252 = nullptr);
 
 // Reading a text into a list that has nothing appended: WordListRoom gives room for `count`
 // (at least 1) more bytes, nullptr when memory runs out; WordListAdd takes the first `count` of
@@ -58,14 +60,16 @@ LineEndPath LineEndPathFor(const CpuFeatures& cpu);
 bool ForceLineEndPath(LineEndPath path);
 
 // Decodes one line: strict UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252, each
-// byte one character. Appends the result to `out`.
-void DecodeLine(const uint8_t* data, size_t size, std::u16string& out);
+// byte one character. Appends the result to `out`; false when it was read as Windows-1252.
+bool DecodeLine(const uint8_t* data, size_t size, std::u16string& out);
 
 // Reads dir + "dico.txt" into `words`, which is empty. `dir` ends in a path separator, or is
 // empty for the working directory itself. Non-zero when the file was opened and read to its
 // end; zero when it cannot be opened, on a read error, and when the dictionary does not fit in
 // memory, and then `words` is left empty.
 int LoadWordList(const std::u16string& dir, WordList& words);
+// The same for a file of any name: `path` names it whole.
+int LoadWordListFile(const std::u16string& path, WordList& words);
 
 // A copy of one entry of `words`, chosen uniformly at random; an empty text for an empty list.
 std::u16string DrawRandomWord(const WordList& words);

@@ -24,11 +24,11 @@ bool CreateMainWindow() {
 
     TkCreateDrawingArea(CTRL_GALLOWS, TkRect{1, 114, GALLOWS_WIDTH, GALLOWS_HEIGHT});
 
-    TkCreateField(CTRL_MASK, TkRect{162, 160, 228, 40}, u"");
+    TkCreateField(CTRL_MASK, TkRect{162, 160, MASK_FIELD_WIDTH, MASK_FIELD_HEIGHT}, u"");
     TkSetAccessibleName(CTRL_MASK, TEXT_NAME_MASK);
     TkSetVisible(CTRL_MASK, false);
 
     // Without the font the masked word still shows, in the default font.
-    if (TkCreateFont(FONT_MASK, u"Arial", 24)) TkSetFont(CTRL_MASK, FONT_MASK);
+    if (TkCreateFont(FONT_MASK, MASK_FONT_FACE, MASK_FONT_POINTS)) TkSetFont(CTRL_MASK, FONT_MASK);
     return true;
 }

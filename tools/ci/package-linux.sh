@@ -33,6 +33,7 @@ check "CPack made $(basename "$deb")" test -f "$deb" || exit 1
 expected="$scratch/expected"
 {
   echo ./usr/games/gribanol
+  echo ./usr/bin/gribanol-dico
   echo ./usr/share/games/gribanol/dico.txt
   for k in 1 2 3 4 5 6 7; do echo "./usr/share/games/gribanol/0$k.png"; done
   echo "./usr/share/applications/$app_id.desktop"
@@ -40,6 +41,7 @@ expected="$scratch/expected"
   echo ./usr/share/icons/hicolor/scalable/apps/gribanol.svg
   echo "./usr/share/metainfo/$app_id.metainfo.xml"
   echo ./usr/share/man/man6/gribanol.6.gz
+  echo ./usr/share/man/man1/gribanol-dico.1.gz
   echo ./usr/share/doc/gribanol/copyright
   echo ./usr/share/doc/gribanol/changelog.gz
 } | sort >"$expected"
@@ -74,10 +76,12 @@ check "the metainfo carries this version" \
   grep -q "<release version=\"$version\"" "$tree/usr/share/metainfo/$app_id.metainfo.xml"
 man_renders() {
   local out
-  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tree/usr/share/man/man6/gribanol.6.gz" 2>&1 >/dev/null)
+  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tree/usr/share/man/$1" 2>&1 >/dev/null)
   [ -z "$out" ] || { echo "$out"; return 1; }
 }
-check "the manual page renders without a warning" man_renders
+check "the manual page renders without a warning" man_renders man6/gribanol.6.gz
+check "the word-list checker's manual page renders without a warning" \
+  man_renders man1/gribanol-dico.1.gz
 
 # The icons: what tools/make_icon.py draws today, and the SVG drawn at 48 px looks like the PNG.
 python3 tools/make_icon.py "$scratch/icons" >/dev/null
@@ -140,6 +144,14 @@ play_installed() {
     --desktop-entry "$installed_entry" --closer "$closer" --shots "$root/build/release/screenshots")
 }
 check "the game started as its desktop entry says wins a game with the installed files" play_installed
+# The checker as a player runs it, its report read through a pipe.
+checker_passes_list() {
+  local out
+  out=$(cd "$scratch/elsewhere" && /usr/bin/gribanol-dico /usr/share/games/gribanol/dico.txt | cat) ||
+    { echo "$out"; return 1; }
+  echo "$out" | tail -n 1 | grep -q 'aucun problème' || { echo "$out"; return 1; }
+}
+check "/usr/bin/gribanol-dico finds the installed word list clean" checker_passes_list
 
 check "apt-get purge gribanol" apt_get purge gribanol
 nothing_left() {

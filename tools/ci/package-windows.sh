@@ -18,7 +18,7 @@ source "$root/tools/ci/wine-session.sh"
 gribanol_mingw_deps || exit 1
 cd "$root"
 cmake --preset windows >/dev/null || exit 1
-cmake --build --preset windows --target gribanol gribanol_e2e_driver -j"$(nproc)" || exit 1
+cmake --build --preset windows --target gribanol gribanol-dico gribanol_e2e_driver -j"$(nproc)" || exit 1
 packages="$build/packages"
 rm -rf "$packages"
 cpack --preset windows || exit 1
@@ -33,7 +33,7 @@ done
 say "sizes: gribanol.exe $(stat -c %s "$exe") bytes, $(basename "$zip") $(stat -c %s "$zip") bytes," \
   "$(basename "$setup") $(stat -c %s "$setup") bytes"
 
-files=(gribanol.exe dico.txt 01.png 02.png 03.png 04.png 05.png 06.png 07.png LICENSE.txt LISEZMOI.txt)
+files=(gribanol.exe gribanol-dico.exe dico.txt 01.png 02.png 03.png 04.png 05.png 06.png 07.png LICENSE.txt LISEZMOI.txt)
 expected=$(printf '%s\n' "${files[@]}" | sort)
 
 # The folder holds exactly the release's files; the data are the repo's.
@@ -115,6 +115,9 @@ play() {  # play GAME_EXE FOLDER SHOT_NAME: one game to a win with the folder's 
 
 # The ZIP, unpacked into a fresh folder, plays from there.
 verify "a game from the unpacked ZIP's folder" play "$zipdir/gribanol.exe" "$zipdir" zip
+# The word-list checker, run in the folder as a player runs it, finds the folder's list clean.
+checker_passes() { (cd "$1" && wine gribanol-dico.exe | tail -n 1 | grep -q 'aucun problème'); }
+verify "gribanol-dico.exe in the unpacked ZIP's folder finds its dico.txt clean" checker_passes "$zipdir"
 
 installed="$WINEPREFIX/drive_c/Program Files/Gribanol"
 link="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Gribanol.lnk"

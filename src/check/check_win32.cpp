@@ -1,0 +1,116 @@
+// check_win32.cpp: gribanol-dico on Windows: the masked-word field as the game creates it, an
+// EDIT control in the field's font, measured with GDI.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "check/check.h"
+#include "text/utf.h"
+#include "toolkit/win32/system_dlls.h"
+#include "toolkit/win32/wide.h"
+#include "window/main_window.h"
+
+namespace {
+
+struct Gdi {
+    HWND parent = nullptr;  // never shown
+    HWND field = nullptr;
+    HFONT font = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ previous = nullptr;
+};
+Gdi g;
+
+void Write(HANDLE handle, FILE* file, std::u16string_view line) {
+    // A console takes UTF-16 as it is; a pipe or a file gets UTF-8.
+    DWORD mode;
+    if (GetConsoleMode(handle, &mode)) {
+        std::wstring out = Wide(line) + L"\r\n";
+        DWORD written;
+        WriteConsoleW(handle, out.c_str(), static_cast<DWORD>(out.size()), &written, nullptr);
+        return;
+    }
+    std::string out = ToUtf8(line);
+    out += '\n';
+    std::fwrite(out.data(), 1, out.size(), file);
+}
+
+}  // namespace
+
+bool OpenFieldFont(FieldFont& font) {
+    // The field with the styles and the font of the game's (TkCreateField and TkCreateFont in
+    // toolkit_win32.cpp), the common controls' version 6 EDIT as the game's manifest asks: the
+    // EDIT itself says how much of its width the text gets, margins included.
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
+    if (Dlls().initCommonControlsEx) Dlls().initCommonControlsEx(&icc);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    g.parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, WINDOW_CLIENT_WIDTH,
+                               WINDOW_CLIENT_HEIGHT, nullptr, nullptr, instance, nullptr);
+    if (g.parent)
+        g.field = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_READONLY |
+                                      ES_AUTOHSCROLL,
+                                  0, 0, MASK_FIELD_WIDTH, MASK_FIELD_HEIGHT, g.parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(CTRL_MASK)), instance,
+                                  nullptr);
+    if (HDC screen = GetDC(nullptr)) {
+        const int height = -MulDiv(MASK_FONT_POINTS, GetDeviceCaps(screen, LOGPIXELSY), 72);
+        ReleaseDC(nullptr, screen);
+        g.font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, Wide(MASK_FONT_FACE).c_str());
+    }
+    if (g.field && g.font) g.dc = GetDC(g.field);
+    if (!g.dc) {
+        CloseFieldFont();
+        return false;
+    }
+    SendMessageW(g.field, WM_SETFONT, reinterpret_cast<WPARAM>(g.font), FALSE);
+    RECT text{};
+    SendMessageW(g.field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    font.room = text.right - text.left;
+    g.previous = SelectObject(g.dc, g.font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(g.dc, LF_FACESIZE, face);
+    font.family = Utf16(face);
+    // GDI lays text out in whole pixels, as the EDIT draws it.
+    font.unitsPerPixel = 1;
+    return true;
+}
+
+long long FieldTextWidth(std::u16string_view text) {
+    SIZE size{};
+    const std::wstring wide = Wide(text);
+    GetTextExtentPoint32W(g.dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return size.cx;
+}
+
+void CloseFieldFont() {
+    if (g.dc) {
+        if (g.previous) SelectObject(g.dc, g.previous);
+        ReleaseDC(g.field, g.dc);
+    }
+    if (g.parent) DestroyWindow(g.parent);  // the field with it
+    if (g.font) DeleteObject(g.font);
+    g = Gdi{};
+}
+
+void SayLine(std::u16string_view line) { Write(GetStdHandle(STD_OUTPUT_HANDLE), stdout, line); }
+
+void SayError(std::u16string_view line) {
+    std::fflush(stdout);
+    Write(GetStdHandle(STD_ERROR_HANDLE), stderr, line);
+}
+
+int wmain(int argc, wchar_t** argv) {
+    // As in the game: DLLs loaded by name come from System32 only.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    std::vector<std::u16string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(Utf16(argv[i]));
+    int code = CheckMain(args);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 2;
+    return code;
+}

@@ -1,0 +1,58 @@
+// gtk_field_room.cpp: the width of text the GTK game's masked-word field shows, as GTK lays it
+// out: the game's own window (CreateMainWindow) on the game's toolkit, the field shown, and the
+// text area of its entry printed in pixels. check_gtk_room.py compares it with gribanol-dico's.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+
+#include "app/game_state.h"
+#include "toolkit/toolkit.h"
+#include "window/main_window.h"
+
+namespace {
+
+// The field at the masked word's place among the client area's children.
+GtkWidget* FindMaskEntry(GtkWidget* widget) {
+    if (GTK_IS_ENTRY(widget) && gtk_widget_get_visible(widget)) {
+        GtkAllocation a;
+        gtk_widget_get_allocation(widget, &a);
+        if (a.width == MASK_FIELD_WIDTH && a.height == MASK_FIELD_HEIGHT) return widget;
+    }
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* c = children; c && !found; c = c->next) found = FindMaskEntry(GTK_WIDGET(c->data));
+    g_list_free(children);
+    return found;
+}
+
+}  // namespace
+
+int main() {
+    if (!TkInit()) {
+        std::fprintf(stderr, "no display\n");
+        return 2;
+    }
+    if (!CreateMainWindow()) return 2;
+    TkSetVisible(CTRL_MASK, true);
+    GList* toplevels = gtk_window_list_toplevels();
+    GtkWidget* window = toplevels ? GTK_WIDGET(toplevels->data) : nullptr;
+    g_list_free(toplevels);
+    if (!window) return 2;
+    gtk_widget_show(window);
+    GtkWidget* entry = nullptr;
+    for (int i = 0; i < 500 && !entry; ++i) {
+        while (gtk_events_pending()) gtk_main_iteration();
+        entry = FindMaskEntry(window);
+        if (!entry) g_usleep(10000);
+    }
+    if (!entry) {
+        std::fprintf(stderr, "the masked-word field was never laid out\n");
+        return 2;
+    }
+    GdkRectangle text;
+    gtk_entry_get_text_area(GTK_ENTRY(entry), &text);
+    std::printf("%d\n", text.width);
+    TkShutdown();
+    return 0;
+}
