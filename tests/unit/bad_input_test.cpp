@@ -22,7 +22,14 @@
 #include <fstream>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // GCC
+#define GRIBANOL_ASAN 1
+#elif defined(__has_feature)      // clang
+#if __has_feature(address_sanitizer)
+#define GRIBANOL_ASAN 1
+#endif
+#endif
+#ifdef GRIBANOL_ASAN
 // A request for memory that cannot be met returns null, as without the sanitizer, so that the
 // tests with little memory see what the game does then. (A failed new still ends the process.)
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
