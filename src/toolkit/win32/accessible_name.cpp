@@ -53,7 +53,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (!IsSelf(child)) return inner_->get_accName(child, name);
         if (!name) return E_POINTER;
-        *name = SysAllocString(name_.c_str());
+        *name = Ole().sysAllocString(name_.c_str());  // COM is ready: a screen reader asked
         return *name ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -108,11 +108,11 @@ LRESULT CALLBACK NamedProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, U
         auto it = Names().find(h);
         IAccessible* inner = nullptr;
         if (it != Names().end() &&
-            Dlls().createStdAccessibleObject && Dlls().lresultFromObject &&
-            SUCCEEDED(Dlls().createStdAccessibleObject(h, OBJID_CLIENT, IID_ACCESSIBLE,
-                                                       reinterpret_cast<void**>(&inner)))) {
+            ComReady() && Oleacc().createStdAccessibleObject && Oleacc().lresultFromObject &&
+            SUCCEEDED(Oleacc().createStdAccessibleObject(h, OBJID_CLIENT, IID_ACCESSIBLE,
+                                                         reinterpret_cast<void**>(&inner)))) {
             auto* named = new NamedAccessible(inner, it->second);
-            LRESULT result = Dlls().lresultFromObject(IID_ACCESSIBLE, wParam, named);
+            LRESULT result = Oleacc().lresultFromObject(IID_ACCESSIBLE, wParam, named);
             named->Release();  // LresultFromObject holds its own reference
             return result;
         }

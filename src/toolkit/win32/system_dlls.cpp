@@ -1,5 +1,5 @@
 // system_dlls.cpp: the common controls' and the accessibility library's functions, looked up
-// at run time.
+// at run time, and COM, started on first use.
 #include "toolkit/win32/system_dlls.h"
 
 namespace {
@@ -20,10 +20,52 @@ const SystemDlls& Dlls() {
         Find(comctl, "SetWindowSubclass", d.setWindowSubclass);
         Find(comctl, "DefSubclassProc", d.defSubclassProc);
         Find(comctl, "RemoveWindowSubclass", d.removeWindowSubclass);
+        return d;
+    }();
+    return dlls;
+}
+
+const AccessibilityDll& Oleacc() {
+    static const AccessibilityDll dll = [] {
+        AccessibilityDll d;
         HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
         Find(oleacc, "CreateStdAccessibleObject", d.createStdAccessibleObject);
         Find(oleacc, "LresultFromObject", d.lresultFromObject);
         return d;
     }();
+    return dll;
+}
+
+const ComDlls& Ole() {
+    static const ComDlls dlls = [] {
+        ComDlls d;
+        HMODULE ole32 = LoadLibraryW(L"ole32.dll");
+        Find(ole32, "CoInitializeEx", d.coInitializeEx);
+        Find(ole32, "CoUninitialize", d.coUninitialize);
+        Find(ole32, "CoCreateInstance", d.coCreateInstance);
+        HMODULE oleaut32 = LoadLibraryW(L"oleaut32.dll");
+        Find(oleaut32, "SysAllocString", d.sysAllocString);
+        return d;
+    }();
     return dlls;
+}
+
+namespace {
+enum class Com { NOT_TRIED, READY, FAILED };
+Com com = Com::NOT_TRIED;
+}  // namespace
+
+bool ComReady() {
+    if (com == Com::NOT_TRIED)
+        com = Ole().coInitializeEx && Ole().coUninitialize && Ole().coCreateInstance &&
+                      Ole().sysAllocString &&
+                      SUCCEEDED(Ole().coInitializeEx(nullptr, COINIT_APARTMENTTHREADED))
+                  ? Com::READY
+                  : Com::FAILED;
+    return com == Com::READY;
+}
+
+void ComEnd() {
+    if (com == Com::READY) Ole().coUninitialize();
+    com = Com::NOT_TRIED;
 }

@@ -50,7 +50,6 @@ void FillArea(Area& a, TkRect r, TkColor color) {
 
 struct State {
     HINSTANCE instance = nullptr;
-    bool comReady = false;
     ATOM windowClass = 0;
     HWND window = nullptr;
     HBRUSH windowBrush = nullptr;
@@ -284,12 +283,12 @@ bool TkInit() {
     State& s = S();
     s.instance = GetModuleHandleW(nullptr);
     // The common controls are looked up here rather than imported (system_dlls.h).
-    // Neither failure stops the game: without the common controls the system's plain controls
-    // serve, and without COM only bitmaps and icons cannot be decoded. A Windows program can
-    // always show a box, so the game goes on.
+    // A failure does not stop the game: without the common controls the system's plain controls
+    // serve. COM is started later, by the first bitmap or icon to decode (ComReady), and without
+    // it only those cannot be decoded. A Windows program can always show a box, so the game goes
+    // on.
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
     if (Dlls().initCommonControlsEx) Dlls().initCommonControlsEx(&icc);
-    s.comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     return true;
 }
 
@@ -310,7 +309,7 @@ void TkShutdown() {
     if (s.uiFont) DeleteObject(s.uiFont);
     if (s.windowClass) UnregisterClassW(CLASS_NAME, s.instance);
     Release(s.imaging);
-    if (s.comReady) CoUninitialize();
+    ComEnd();
     s = State{};
 }
 
@@ -545,13 +544,14 @@ TkEvent TkWaitEvent() {
 bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, int keepWidth,
                            int keepHeight, TkBitmap& out) {
     State& s = S();
-    if (!s.comReady || !data || size == 0 || size > MAX_PICTURE_FILE_BYTES || keepWidth <= 0 ||
+    if (!data || size == 0 || size > MAX_PICTURE_FILE_BYTES || keepWidth <= 0 ||
         keepHeight <= 0)
         return false;
     // Everything through COM, which loads windowscodecs.dll by the full name the system
     // registered for it: the program imports nothing from it.
+    if (!ComReady()) return false;
     if (!s.imaging &&
-        FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+        FAILED(Ole().coCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&s.imaging))))
         return false;
     // One step per statement, each with its own way out; every object made so far is released on
@@ -564,7 +564,7 @@ bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, i
     // on the machine ever sees the bytes.
     const CLSID& decoderClass = kind == TkImageKind::Bitmap ? CLSID_WICBmpDecoder : CLSID_WICIcoDecoder;
     Com<IWICBitmapDecoder> decoder;
-    if (FAILED(CoCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+    if (FAILED(Ole().coCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
                                 reinterpret_cast<void**>(decoder.Put()))))
         return false;
     if (FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand))) return false;
