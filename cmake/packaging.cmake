@@ -129,8 +129,6 @@ endif()
 # by cmake/packaging-epoch.cmake), every mode 755 or 644 (packaging/staged-files.cmake), and a
 # ZIP's entries come in name order with no owner, a .deb's members mode 644
 # (packaging/fixed-entries.cmake).
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 find_package(Python3 COMPONENTS Interpreter)
 if(NOT Python3_FOUND AND CPACK_GENERATOR MATCHES "ZIP|DEB")
   message(FATAL_ERROR "the packages are finished with Python 3 (packaging/fixed_entries.py), not found")
