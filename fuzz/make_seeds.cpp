@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dib_craft.h"
 #include "support/png_craft.h"
 
 namespace {
@@ -136,6 +137,11 @@ void MakePictureSeeds(const fs::path& dir) {
                                          1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0,
                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                          0, 0, 255, 0});
+    // Bitmaps and icons at the bound their headers set, for the checks before any decoder.
+    const dib::Info rle{4, 4, 8, 1, 2};
+    WriteFile(dir / "rle8.bmp", dib::BitmapFile(dib::Image(rle, 8, 4 * (2 * 4 + 2) + 2), rle, 8));
+    WriteFile(dir / "icon_bitmap.ico", dib::IconFile({dib::Image(dib::Info{4, 8, 32}, 0, 4 * 4 * 4 + 4 * 4)}));
+    WriteFile(dir / "icon_png.ico", dib::IconFile({Picture(5, 3, 2, 8, false, false), good}));
 }
 
 // A dictionary seed: two bytes choosing how the target cuts the rest into reads, then the file.

@@ -27,6 +27,9 @@ namespace {
 uint32_t Be32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 bool WellFormed(const TkBitmap& b, uint32_t width, uint32_t height, int keepWidth, int keepHeight) {
     return b.width == static_cast<int>(std::min<uint32_t>(width, static_cast<uint32_t>(keepWidth))) &&
@@ -46,7 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Decoding stops once the kept rows are in, so a picture damaged further down may load when
     // cut small and not whole; the other way round is a fault.
     if (!loaded) return 0;
-    // The headless toolkit decodes nothing itself: only a PNG can have loaded.
+    // The headless toolkit decodes nothing itself: only a PNG can have loaded, alone or as the
+    // first image of an icon, which the game decodes as it does a PNG file.
+    static const uint8_t ICON_SIGNATURE[4] = {0, 0, 1, 0};
+    if (size >= 22 && std::memcmp(data, ICON_SIGNATURE, 4) == 0) {
+        const uint32_t length = Le32(data + 14), offset = Le32(data + 18);
+        if (offset >= size || length > size - offset) Broken("an icon's image loaded from outside the file");
+        cornerLoaded = DecodePng(data + offset, length, corner, cornerWidth, cornerHeight);
+        data += offset;
+        size = length;
+    }
     static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 || std::memcmp(data, PNG_SIGNATURE, 8) != 0) Broken("something other than a PNG loaded");
     // libpng lets ancillary chunks it skips come before IHDR: walk the chunks to find it.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a static libpng (and, with --zlib, a static zlib first) from Debian's own source
-# packages, libpng1.6 and zlib, with Debian's patches applied, for any CMake toolchain, and
-# installs it into PREFIX (lib/ and include/).
+# packages, libpng1.6 and zlib, with Debian's patches applied (or the upstream tarball of the
+# same version where the mirror serves only that), for any CMake toolchain, and installs it
+# into PREFIX (lib/ and include/).
 #
 # Usage: tools/build-libpng.sh [--toolchain FILE] [--zlib | --zlib-prefix DIR] [--work DIR] PREFIX
 #
@@ -17,8 +18,8 @@
 # CC=clang CFLAGS="-fsanitize=address,fuzzer-no-link" builds instrumented libraries.
 # GRIBANOL_LIBPNG_VERSION / GRIBANOL_ZLIB_VERSION pin a Debian version.
 # Nothing is done when PREFIX already holds a build made with the same options and flags.
-# Debian 12; the packages it needs come from tools/packages/build-libpng.txt; adding the
-# deb-src entry and installing packages need root (or sudo).
+# Debian 12 or 13; the packages it needs come from tools/packages/build-libpng.txt; adding the
+# deb-src entries and installing packages need root (or sudo).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 say() { printf '[build-libpng] %s\n' "$*"; }
@@ -52,32 +53,58 @@ bash "$here/install-deps.sh" build-libpng
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 
-# Debian source packages. The deb-src entry goes into a file of its own (the machine's own
-# lists stay untouched), copied from debian.sources with its type changed, or Debian's default
-# mirrors without it; apt-get update runs once, only when apt knows no source package yet.
-# `apt-get source --download-only` fetches the .dsc with the upstream tarball and Debian's
-# changes, newest version first (a mirror may lack the newest security upload's files);
-# `dpkg-source -x` unpacks them with Debian's patches applied. Prints the unpacked folder.
+# Debian source packages, from the deb-src entries of the running release's own suites: the
+# machine's deb entries of those suites (tools/apt-sources.sh reads them from the one-line and
+# the deb822 files) with their type changed, in a file of their own; the machine's own lists
+# stay untouched. apt-get update runs only when apt knows no source package yet. Newest version
+# first, each version is taken
+#   - as Debian's source package when all its files download (`apt-get source`, unpacked by
+#     `dpkg-source -x` with Debian's patches applied), else
+#   - as the upstream tarball alone (the .orig of the same version, without Debian's patches),
+#     when the mirror serves it but not the rest (a mirror may lack a new upload's .dsc);
+# else the next older version is tried. The line "taking ..." says which it took. Prints the
+# unpacked folder.
+. "$here/apt-sources.sh"
+orig_is() { # $1 = file, $2 = ALGORITHM:checksum as apt prints it
+  local algo=${2%%:*}
+  [ -f "$1" ] && [ "$(${algo,,}sum "$1" 2>/dev/null | cut -d ' ' -f 1)" = "${2#*:}" ]
+}
 fetch_source() { # $1 = source package, $2 = pinned Debian version or ""
-  local list=/etc/apt/sources.list.d/gribanol-src.sources v dsc dir
+  local list=/etc/apt/sources.list.d/gribanol-src.list v dsc dir orig uri file hash
   if [ -z "$(apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/')" ]; then
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-      sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
-    else
-      printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\nTypes: deb-src\nURIs: http://deb.debian.org/debian-security\nSuites: bookworm-security\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
-    fi | $sudo tee "$list" >/dev/null
+    apt_release_src_lines | $sudo tee "$list" >/dev/null
+    [ -s "$list" ] || die "apt has no source of the running release ($(apt_codename)) to take deb-src entries from"
+    say "deb-src entries for $(awk '{ printf "%s ", $(NF - 1) }' "$list")from apt's own sources" >&2
     $sudo apt-get update -qq >&2
   fi
   for v in ${2:-$(apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -u -r -V)}; do
     dsc="$work/${1}_${v#*:}.dsc"
+    dir="$work/$1-${v#*:}"
     [ -f "$dsc" ] || (cd "$work" && apt-get source -qq --download-only "$1=$v" >/dev/null 2>&1) || true
     if [ -f "$dsc" ]; then
-      dir="$work/$1-${v#*:}"
       rm -rf "$dir"
       dpkg-source -x "$dsc" "$dir" >/dev/null
+      say "taking $1 $v: Debian's source package, with Debian's patches" >&2
       echo "$dir"
       return 0
     fi
+    # The upstream tarball of the same version, with apt's own downloader and its checksum (a
+    # failed `apt-get source` may have left it in $work already; --print-uris leaves out what is
+    # there, so it is asked from an empty folder).
+    mkdir -p "$work/uris"
+    read -r uri file _ hash < <(cd "$work/uris" && apt-get source -qq --print-uris "$1=$v" 2>/dev/null |
+                                 grep -E "^'[^']*\.orig\.tar\.[a-z0-9]+' " | tr -d "'") || true
+    if [ -n "${file:-}" ] && { orig_is "$work/$file" "$hash" ||
+        /usr/lib/apt/apt-helper download-file "$uri" "$work/$file" "$hash" >/dev/null 2>&1; }; then
+      rm -rf "$dir"
+      mkdir -p "$dir"
+      tar -xf "$work/$file" -C "$dir" --strip-components=1
+      say "taking $1 $v: the upstream tarball $file only, without Debian's patches" \
+          "(the rest of Debian's source package could not be downloaded)" >&2
+      echo "$dir"
+      return 0
+    fi
+    rm -f "$work/${file:-none}"
     say "could not download $1 $v; trying an older version" >&2
   done
   die "no version of $1 could be downloaded"

@@ -6,9 +6,8 @@
 GameState gGame;
 
 void ResetGameState() {
-    gGame = GameState{};
+    gGame = GameState{};  // words among the rest: a new, empty list
     gGame.resourceDir = TkWorkingDirectory();
-    gGame.words = WordList{};
     gGame.gameOver = 1;
     gGame.statusText = TEXT_WELCOME;
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,10 @@ void OnPngWarning(png_structp, png_const_charp) {}
 // What the progressive reader's callbacks share with the loop that feeds it: plain data only,
 // since libpng leaves them with a longjmp.
 struct Progress {
-    int keepWidth, keepHeight;  // the corner that can be shown
-    uint8_t* kept;              // keepWidth * keepHeight * 4 bytes, owned by the caller
+    int areaWidth, areaHeight;  // the most that can be shown
+    uint8_t* kept;              // areaWidth * areaHeight * 4 bytes, owned by the caller
     png_uint_32 width, height;  // from the header
-    png_uint_32 keptWidth, keptRows;
+    png_uint_32 keptWidth, keptRows;  // the part of this picture that is shown
     bool interlaced, hasAlpha;
     int lastPass;               // the last pass that brings pixels of the kept rows...
     png_uint_32 lastPassRow;    // ...and its last row among them
@@ -60,8 +59,8 @@ void OnHeader(png_structp png, png_infop info) {
     if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row size");
     p->width = w;
     p->height = h;
-    p->keptWidth = std::min<png_uint_32>(w, static_cast<png_uint_32>(p->keepWidth));
-    p->keptRows = std::min<png_uint_32>(h, static_cast<png_uint_32>(p->keepHeight));
+    p->keptWidth = std::min<png_uint_32>(w, static_cast<png_uint_32>(p->areaWidth));
+    p->keptRows = std::min<png_uint_32>(h, static_cast<png_uint_32>(p->areaHeight));
     // Rows and passes come in order, so the kept corner is complete after the last row of the
     // last pass that has pixels in it. libpng skips the passes that are empty in this picture.
     p->lastPass = 0;
@@ -159,51 +158,103 @@ uint32_t Le32(const uint8_t* p) {
 }
 uint32_t Le16(const uint8_t* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8); }
 
-// Whether the picture that starts at `p` (a device-independent bitmap's header, or a PNG inside
-// an icon) declares a size the platform's decoder may take memory for. `heightFactor` is 2 for
-// an icon's bitmap, whose height counts its mask too.
-bool DeclaredSizeAllowed(const uint8_t* p, size_t left, int heightFactor) {
-    long long width, height;
-    if (left >= 24 && png_sig_cmp(p, 0, 8) == 0) {
-        width = Be32(p + 16);
-        height = Be32(p + 20);
-    } else if (left >= 12 && Le32(p) == 12) {  // BITMAPCOREHEADER
+constexpr size_t BITMAP_FILE_HEADER = 14;
+constexpr size_t ICON_DIRECTORY = 6, ICON_ENTRY = 16;
+
+// The most bytes a well-formed device-independent bitmap can take, given the header at `p`
+// (`left` bytes from there on): the header, its colour masks, the largest palette it may carry,
+// and its pixels at the declared size, for run-length coding in their costliest encoding (two
+// bytes for each pixel, an end of line for each row, an end of bitmap). An icon's image
+// (`inIcon`) declares twice its height, since it counts the transparency mask that follows the
+// pixels, one bit a pixel. 0 when the header is none the decoders may see: an unknown header,
+// a size over MAX_PLATFORM_PICTURE_PIXELS, a depth or a coding a well-formed file does not use.
+uint64_t DibBound(const uint8_t* p, size_t left, bool inIcon) {
+    if (left < 12) return 0;
+    const uint32_t header = Le32(p);
+    uint64_t width, height, bitsPerPixel, compression = 0, colours, colourBytes = 4, masks = 0;
+    bool topDown = false;
+    if (header == 12) {  // BITMAPCOREHEADER: 16-bit sides, 3-byte palette entries
         width = Le16(p + 4);
         height = Le16(p + 6);
-    } else if (left >= 12 && Le32(p) >= 16) {  // BITMAPINFOHEADER and its successors
-        width = static_cast<int32_t>(Le32(p + 4));
-        height = static_cast<int32_t>(Le32(p + 8));
-        if (height < 0) height = -height;      // a top-down bitmap
+        bitsPerPixel = Le16(p + 10);
+        colours = 0;
+        colourBytes = 3;
+    } else if (header == 40 || header == 52 || header == 56 || header == 108 || header == 124) {
+        if (left < 40) return 0;
+        const int32_t w = static_cast<int32_t>(Le32(p + 4)), h = static_cast<int32_t>(Le32(p + 8));
+        if (w <= 0 || h == 0 || h == INT32_MIN) return 0;
+        width = static_cast<uint64_t>(w);
+        topDown = h < 0;
+        height = static_cast<uint64_t>(topDown ? -static_cast<int64_t>(h) : h);
+        bitsPerPixel = Le16(p + 14);
+        compression = Le32(p + 16);
+        colours = Le32(p + 32);
+        if (header == 40) masks = compression == 3 ? 12 : compression == 6 ? 16 : 0;  // after it
     } else {
-        return false;
+        return 0;
     }
-    return PlatformPictureSizeAllowed(width, height / heightFactor);
+    // An icon's mask has its own rows; the pixels are the top half.
+    const uint64_t rows = inIcon ? (height + 1) / 2 : height;
+    if (!PlatformPictureSizeAllowed(static_cast<long long>(width), static_cast<long long>(inIcon ? height / 2 : height)))
+        return 0;
+    const bool rle = compression == 1 || compression == 2;
+    const bool depthFits = compression == 0   ? (bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 ||
+                                                 bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32)
+                           : compression == 1 ? bitsPerPixel == 8
+                           : compression == 2 ? bitsPerPixel == 4
+                           : compression == 3 || compression == 6 ? (bitsPerPixel == 16 || bitsPerPixel == 32)
+                                                                  : false;
+    // Run-length coded bitmaps are stored bottom-up only; icons hold plain pixels only.
+    if (!depthFits || (rle && topDown) || (inIcon && compression != 0)) return 0;
+    const uint64_t fullPalette = bitsPerPixel <= 8 ? uint64_t{1} << bitsPerPixel : 0;
+    // A palette names at most the colours the depth can reach (256 beside deeper pixels).
+    const uint64_t entries = colours == 0 ? fullPalette : std::min<uint64_t>(colours, bitsPerPixel <= 8 ? fullPalette : 256);
+    auto stride = [](uint64_t w, uint64_t bits) { return (w * bits + 31) / 32 * 4; };
+    const uint64_t pixels = rle ? rows * (2 * width + 2) + 2 : rows * stride(width, bitsPerPixel);
+    const uint64_t mask = inIcon ? rows * stride(width, 1) : 0;
+    return header + masks + entries * colourBytes + pixels + mask;
 }
 
-// Recognises a Windows bitmap ("BM") or icon file (00 00 01 00) by its first bytes, and checks
-// every size its headers declare before the platform's decoder takes memory for any of them.
-bool RecognisePlatformPicture(const uint8_t* data, size_t size, TkImageKind& kind) {
-    if (size >= 14 && data[0] == 'B' && data[1] == 'M') {
-        kind = TkImageKind::Bitmap;
-        return DeclaredSizeAllowed(data + 14, size - 14, 1);
-    }
-    if (size >= 6 && data[0] == 0 && data[1] == 0 && data[2] == 1 && data[3] == 0) {
-        kind = TkImageKind::Icon;
-        const size_t count = Le16(data + 4);
-        if (count == 0 || size < 6 + 16 * count) return false;
-        for (size_t i = 0; i < count; ++i) {
-            const size_t at = Le32(data + 6 + 16 * i + 12);
-            if (at >= size || !DeclaredSizeAllowed(data + at, size - at, 2)) return false;
-        }
-        return true;
-    }
-    return false;
+// A PNG image inside an icon: its sides from the header, at most MAX_PLATFORM_PICTURE_PIXELS as
+// for the other images of an icon (its height is its own: there is no mask).
+bool IconPngAllowed(const uint8_t* p, size_t length) {
+    return length >= 24 && PlatformPictureSizeAllowed(Be32(p + 16), Be32(p + 20));
 }
 
 }  // namespace
 
-bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, int keepHeight) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || keepWidth <= 0 || keepHeight <= 0) return false;
+bool PlatformPictureAllowed(const uint8_t* data, size_t size, TkImageKind& kind) {
+    if (size >= BITMAP_FILE_HEADER && data[0] == 'B' && data[1] == 'M') {
+        kind = TkImageKind::Bitmap;
+        const uint64_t bound = DibBound(data + BITMAP_FILE_HEADER, size - BITMAP_FILE_HEADER, false);
+        return bound != 0 && size - BITMAP_FILE_HEADER <= bound;
+    }
+    if (size >= ICON_DIRECTORY && Le32(data) == 0x00010000) {
+        kind = TkImageKind::Icon;
+        const size_t count = Le16(data + 4);
+        const size_t directory = ICON_DIRECTORY + ICON_ENTRY * count;
+        if (count == 0 || size < directory) return false;
+        // Images do not overlap in a well-formed icon: the file is its directory and its images.
+        uint64_t images = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* entry = data + ICON_DIRECTORY + ICON_ENTRY * i;
+            const size_t length = Le32(entry + 8), at = Le32(entry + 12);
+            if (at < directory || at >= size || length == 0 || length > size - at) return false;
+            const uint8_t* image = data + at;
+            if (length >= 8 && png_sig_cmp(image, 0, 8) == 0) {
+                if (!IconPngAllowed(image, length)) return false;
+            } else if (length > DibBound(image, length, true)) {  // also when it is refused (0)
+                return false;
+            }
+            images += length;
+        }
+        return size - directory <= images;
+    }
+    return false;
+}
+
+bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int areaWidth, int areaHeight) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || areaWidth <= 0 || areaHeight <= 0) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError,
                                              OnPngWarning);
     if (!png) return false;
@@ -217,10 +268,14 @@ bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, i
     // for, and libpng only warns about a chunk over its 8 MB limit before it allocates the
     // length the chunk declares (a 200-byte file can ask for 2 GB that way).
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    std::vector<uint8_t> kept(static_cast<size_t>(keepWidth) * keepHeight * 4);
+    TkBytes kept;
+    if (!kept.Allocate(static_cast<size_t>(areaWidth) * areaHeight * 4)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     Progress p{};
-    p.keepWidth = keepWidth;
-    p.keepHeight = keepHeight;
+    p.areaWidth = areaWidth;
+    p.areaHeight = areaHeight;
     p.kept = kept.data();
     png_set_progressive_read_fn(png, &p, OnHeader, OnRow, nullptr);
     size_t last = Feed(png, info, data, size, &p);
@@ -230,7 +285,7 @@ bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, i
     // bytes that are already in memory, without inflating the rest of it.
     if (!CrcMatches(data + last)) return false;
     // The kept rows are packed at their own width: the front of the buffer is the picture.
-    kept.resize(static_cast<size_t>(p.keptWidth) * p.keptRows * 4);
+    kept.Shrink(static_cast<size_t>(p.keptWidth) * p.keptRows * 4);
     out.width = static_cast<int>(p.keptWidth);
     out.height = static_cast<int>(p.keptRows);
     out.hasAlpha = p.hasAlpha;
@@ -238,11 +293,39 @@ bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, i
     return true;
 }
 
+// The icon that the platform's decoder gets: the first image of `data` alone, so that it cannot
+// pick another (a PNG it would inflate itself, or one larger than the first). Empty when memory
+// runs out.
+static TkBytes FirstIconImage(const uint8_t* data, size_t length, size_t at) {
+    TkBytes one;
+    const size_t directory = ICON_DIRECTORY + ICON_ENTRY;
+    if (!one.Allocate(directory + length)) return one;
+    std::memcpy(one.data(), data, ICON_DIRECTORY);
+    one[4] = 1;  // one image
+    one[5] = 0;
+    std::memcpy(one.data() + ICON_DIRECTORY, data + ICON_DIRECTORY, ICON_ENTRY);
+    for (int i = 0; i < 4; ++i) one[ICON_DIRECTORY + 12 + i] = static_cast<uint8_t>(directory >> (8 * i));
+    std::memcpy(one.data() + directory, data + at, length);
+    return one;
+}
+
 bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out) {
     if (size >= 8 && png_sig_cmp(data, 0, 8) == 0)
         return DecodePng(data, size, out, GALLOWS_WIDTH, GALLOWS_HEIGHT);
     TkImageKind kind;
-    if (!RecognisePlatformPicture(data, size, kind)) return false;  // nothing else is a picture
+    if (!PlatformPictureAllowed(data, size, kind)) return false;  // nothing else is a picture
+    TkBytes icon;
+    if (kind == TkImageKind::Icon) {
+        // The first image is the picture, as Windows' own decoder has it. One that is a PNG goes
+        // through DecodePng with all its limits; the platform never inflates it.
+        const size_t length = Le32(data + ICON_DIRECTORY + 8), at = Le32(data + ICON_DIRECTORY + 12);
+        if (length >= 8 && png_sig_cmp(data + at, 0, 8) == 0)
+            return DecodePng(data + at, length, out, GALLOWS_WIDTH, GALLOWS_HEIGHT);
+        icon = FirstIconImage(data, length, at);
+        if (icon.empty()) return false;
+        data = icon.data();
+        size = icon.size();
+    }
     TkBitmap shown;
     if (!TkDecodePlatformImage(kind, data, size, GALLOWS_WIDTH, GALLOWS_HEIGHT, shown) ||
         shown.width <= 0 || shown.height <= 0 || shown.width > GALLOWS_WIDTH || shown.height > GALLOWS_HEIGHT ||
@@ -252,41 +335,47 @@ bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out) {
     return true;
 }
 
-// Reads a whole picture file, refusing one larger than MAX_PICTURE_FILE_BYTES.
-static bool ReadPictureFile(const std::u16string& path, std::vector<uint8_t>& bytes) {
+// Reads a whole picture file into `bytes`, refusing one larger than MAX_PICTURE_FILE_BYTES;
+// false too when memory runs out.
+static bool ReadPictureFile(const std::u16string& path, TkBytes& bytes) {
     int file = TkOpenFile(path);
     if (file < 0) return false;
-    long long size = TkFileSize(file);
-    bool ok = size <= MAX_PICTURE_FILE_BYTES;
-    if (ok && size > 0) bytes.reserve(static_cast<size_t>(size));
-    // On the heap: the page's stack is small. Left uninitialised: in the page, filling and
-    // releasing 64 KiB one byte at a time cost more than decoding the seven pictures.
-    constexpr size_t BLOCK = 1 << 16;
-    std::unique_ptr<uint8_t[]> block(new uint8_t[BLOCK]);
+    const long long reported = TkFileSize(file);
+    // Room for the size the file reports and one byte more, which shows a file that grew.
+    bool ok = reported <= MAX_PICTURE_FILE_BYTES && bytes.Allocate(static_cast<size_t>(std::max(reported, 0LL)) + 1);
+    size_t filled = 0;
     while (ok) {
-        long long got = TkReadFile(file, block.get(), BLOCK);
+        if (filled == bytes.size()) {
+            // Longer than it said: more room, up to one byte past the limit.
+            const size_t most = static_cast<size_t>(MAX_PICTURE_FILE_BYTES) + 1;
+            ok = filled < most && bytes.Resize(std::min(most, std::max<size_t>(2 * filled, 1 << 16)));
+            if (!ok) break;
+        }
+        const long long got = TkReadFile(file, bytes.data() + filled, bytes.size() - filled);
         if (got <= 0) {
             ok = got == 0;
             break;
         }
-        if (static_cast<long long>(bytes.size()) + got > MAX_PICTURE_FILE_BYTES) {
-            ok = false;  // the file grew past the limit while we read it
-            break;
-        }
-        bytes.insert(bytes.end(), block.get(), block.get() + got);
+        filled += static_cast<size_t>(got);
     }
     TkCloseFile(file);
+    ok = ok && filled <= static_cast<size_t>(MAX_PICTURE_FILE_BYTES);
+    bytes.Shrink(filled);
     return ok;
+}
+
+std::u16string StageFileName(int k) {
+    std::u16string name = u"00.png";
+    name[1] = static_cast<char16_t>(u'0' + k);
+    return name;
 }
 
 int LoadStageImages(const std::u16string& dir, StageImages& stages) {
     bool all = true;
     for (int k = 1; k <= STAGE_COUNT; ++k) {
-        std::u16string name = u"00.png";
-        name[1] = static_cast<char16_t>(u'0' + k);
-        std::vector<uint8_t> bytes;
+        TkBytes bytes;
         TkBitmap image;
-        if (ReadPictureFile(dir + name, bytes) && DecodePicture(bytes.data(), bytes.size(), image))
+        if (ReadPictureFile(dir + StageFileName(k), bytes) && DecodePicture(bytes.data(), bytes.size(), image))
             stages.image[k] = std::move(image);
         else
             all = false;  // keep going: every picture is tried

@@ -27,14 +27,27 @@ inline constexpr size_t MAX_PICTURE_IMAGE_DATA_BYTES = 2 << 20;
 // unread).
 inline constexpr int MAX_PICTURE_CHUNKS_BEFORE_IMAGE = 64;
 
-// Decodes PNG bytes. Only the top-left keepWidth by keepHeight pixels are kept (the rest could
+// Decodes PNG bytes. Only the top-left areaWidth by areaHeight pixels are kept (the rest could
 // never be shown). Returns false for anything that is not a PNG libpng can decode within the
 // limits of toolkit.h.
-bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int keepWidth, int keepHeight);
+bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int areaWidth, int areaHeight);
+
+// Recognises a Windows bitmap ("BM") or icon file (00 00 01 00) by its first bytes, and checks
+// it before any decoder sees it: every image it declares is within MAX_PLATFORM_PICTURE_PIXELS,
+// and the file is no larger than the largest well-formed file of those images could be (for a
+// bitmap its headers, colour masks, palette and pixels, run-length coding counted at its
+// costliest; for an icon its directory and images, each bitmap image no larger than that plus
+// its mask). A PNG image inside an icon is checked for its sides only: DecodePng bounds its work.
+bool PlatformPictureAllowed(const uint8_t* data, size_t size, TkImageKind& kind);
 
 // Decodes a picture file's bytes by their content: PNG through DecodePng, anything else through
-// the platform's own decoder. The result is cut to the drawing area's size.
+// the platform's own decoder, once PlatformPictureAllowed has passed them; of an icon, its first
+// image only, and when that is a PNG, through DecodePng. The result is cut to the drawing
+// area's size.
 bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out);
+
+// The k-th picture's file name, "01.png" to "07.png".
+std::u16string StageFileName(int k);
 
 // Loads 01.png .. 07.png from `dir` (ending in a path separator, or empty for the working
 // directory itself) into `stages`; non-zero only when all seven loaded.

@@ -13,6 +13,7 @@
 #define GRIBANOL_SSE2 1
 #endif
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
 #include <immintrin.h>
 #define GRIBANOL_AVX2 1
 #endif
@@ -27,7 +28,7 @@ struct Ends {
     uint64_t cr, lf;
 };
 
-[[maybe_unused]] static inline Ends EndsPlain(const uint8_t* p) {
+static inline Ends EndsPlain(const uint8_t* p) {
     Ends e{0, 0};
     for (unsigned k = 0; k < 64; ++k) {
         e.cr |= uint64_t{p[k] == '\r'} << k;
@@ -86,6 +87,23 @@ static inline uint64_t LineEndsAt(const uint8_t* text, size_t at, size_t size, u
     return ends;
 }
 
+// Notes where a noted line begins; when there is no room for it, marks the list as incomplete.
+static void NoteLine(WordList& list, uint64_t start) {
+    if (list.noted == list.notedCapacity) {
+        const size_t grown = std::max<size_t>(64, list.notedCapacity * 2);
+        void* moved = grown > SIZE_MAX / sizeof(uint64_t) ? nullptr
+                                                          : std::realloc(list.starts.get(), grown * sizeof(uint64_t));
+        if (!moved) {
+            list.outOfMemory = true;
+            return;
+        }
+        (void)list.starts.release();
+        list.starts.reset(static_cast<uint64_t*>(moved));
+        list.notedCapacity = grown;
+    }
+    list.starts[list.noted++] = start;
+}
+
 // Ends the lines that the text's bytes from `from` to `to` end, and notes where each noted
 // line begins.
 template <Ends (*Find)(const uint8_t*)>
@@ -102,7 +120,7 @@ static inline void EndLines(WordList& list, size_t from, size_t to) {
         size_t need = WordList::LINES_PER_NOTE - lines % WordList::LINES_PER_NOTE;
         if (count >= need) {
             for (size_t k = 1; k < need; ++k) ends &= ends - 1;
-            list.starts.push_back(at + static_cast<size_t>(std::countr_zero(ends)) + 1);
+            NoteLine(list, at + static_cast<size_t>(std::countr_zero(ends)) + 1);
         }
         lines += count;
     }
@@ -110,11 +128,63 @@ static inline void EndLines(WordList& list, size_t from, size_t to) {
 }
 
 #ifdef GRIBANOL_AVX2
+// Built for every extension its instructions come from: AVX2 for the comparisons, POPCNT,
+// LZCNT and BMI1 (blsr, tzcnt) for the bit counts. A processor may have AVX2 without the others.
 GRIBANOL_AVX2_TARGET __attribute__((flatten)) static void EndLinesAvx2(WordList& list, size_t from,
                                                                       size_t to) {
     EndLines<EndsAvx2>(list, from, to);
 }
 #endif
+
+LineEndPath LineEndPathFor(const CpuFeatures& cpu) {
+#ifdef GRIBANOL_AVX2
+    if (cpu.avx2 && cpu.popcnt && cpu.lzcnt && cpu.bmi1) return LineEndPath::Avx2;
+#endif
+    (void)cpu;
+#ifdef GRIBANOL_SSE2
+    return LineEndPath::Sse2;
+#else
+    return LineEndPath::Plain;
+#endif
+}
+
+static CpuFeatures ThisProcessor() {
+    CpuFeatures cpu;
+#ifdef GRIBANOL_AVX2
+    __builtin_cpu_init();
+    cpu.avx2 = __builtin_cpu_supports("avx2");  // also that the system saves the AVX registers
+    cpu.popcnt = __builtin_cpu_supports("popcnt");
+    cpu.bmi1 = __builtin_cpu_supports("bmi");
+    unsigned a, b, c, d;  // LZCNT: extended leaf 0x80000001, ECX bit 5 (ABM)
+    cpu.lzcnt = __get_cpuid(0x80000001, &a, &b, &c, &d) && ((c >> 5) & 1) != 0;
+#endif
+    return cpu;
+}
+
+static LineEndPath gLineEndPath = LineEndPathFor(ThisProcessor());
+
+bool ForceLineEndPath(LineEndPath path) {
+    // Each path needs what the one before it needs, and more.
+    if (path > LineEndPathFor(ThisProcessor())) return false;
+    gLineEndPath = path;
+    return true;
+}
+
+using EndLinesFn = void (*)(WordList&, size_t, size_t);
+static EndLinesFn EndLinesWith(LineEndPath path) {
+    switch (path) {
+#ifdef GRIBANOL_AVX2
+        case LineEndPath::Avx2:
+            return EndLinesAvx2;
+#endif
+#ifdef GRIBANOL_SSE2
+        case LineEndPath::Sse2:
+            return EndLines<EndsSse2>;
+#endif
+        default:
+            return EndLines<EndsPlain>;
+    }
+}
 
 // Where the `count`-th line end (count >= 1) from `from` on lies, or the text's size when there
 // are fewer.
@@ -158,14 +228,11 @@ uint8_t* WordListRoom(WordList& list, size_t count) {
     return list.bytes.get() + list.size;
 }
 
-void WordListAdd(WordList& list, size_t count) {
+bool WordListAdd(WordList& list, size_t count) {
     size_t from = list.size;
     list.size += count;
-#ifdef GRIBANOL_AVX2
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return EndLinesAvx2(list, from, list.size);
-#endif
-    EndLines<EndsBase>(list, from, list.size);
+    EndLinesWith(gLineEndPath)(list, from, list.size);
+    return !list.outOfMemory;
 }
 
 void WordListFinish(WordList& list) {
@@ -176,11 +243,11 @@ void WordListFinish(WordList& list) {
 }
 
 bool WordListFeed(WordList& list, const uint8_t* data, size_t size) {
+    if (size == 0) return !list.outOfMemory;  // nothing to make room for
     uint8_t* room = WordListRoom(list, size);
     if (!room) return false;
-    if (size != 0) std::memcpy(room, data, size);
-    WordListAdd(list, size);
-    return true;
+    std::memcpy(room, data, size);
+    return WordListAdd(list, size);
 }
 
 void WordListAppend(WordList& list, std::u16string_view entry) { list.appended.emplace_back(entry); }
@@ -247,7 +314,7 @@ static bool ReadDictionary(int file, WordList& list) {
         long long got = TkReadFile(file, room, READ_BLOCK);
         if (got < 0) return false;
         if (got == 0) break;
-        WordListAdd(list, static_cast<size_t>(got));
+        if (!WordListAdd(list, static_cast<size_t>(got))) return false;
     }
     WordListFinish(list);
     return true;

@@ -9,21 +9,24 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/heap.h"
+
 // The dictionary kept as read: the file's bytes in one buffer, plus where every 64th line begins
 // (a noted line). An entry is decoded from its bytes when it is asked for. Entries appended as
 // UTF-16 come after the lines of the text.
 struct WordList {
     // At least 64, so that 64 bytes of text hold at most one noted line.
     static constexpr size_t LINES_PER_NOTE = 64;
-    struct Free {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<uint8_t[], Free> bytes;  // the text; room beyond `size` is not yet read
+    // Both blocks come from malloc, so that running out of memory is an answer, not an abort.
+    std::unique_ptr<uint8_t[], TkFree> bytes;  // the text; room beyond `size` is not yet read
     size_t size = 0;
     size_t capacity = 0;
-    std::vector<uint64_t> starts;  // starts[j]: where line (j + 1) * LINES_PER_NOTE begins
-    size_t lines = 0;              // lines of the text ended so far
-    size_t lastEnd = 0;            // just past the text's last CR or LF
+    std::unique_ptr<uint64_t[], TkFree> starts;  // starts[j]: where line (j + 1) * LINES_PER_NOTE begins
+    size_t noted = 0;                            // entries of `starts` in use...
+    size_t notedCapacity = 0;                    // ...and room for
+    bool outOfMemory = false;  // a noted line found no room: the list is incomplete
+    size_t lines = 0;          // lines of the text ended so far
+    size_t lastEnd = 0;        // just past the text's last CR or LF
     std::vector<std::u16string> appended;
 };
 
@@ -35,22 +38,35 @@ size_t WordListSize(const WordList& list);
 std::u16string WordListEntry(const WordList& list, size_t index, bool* windows1252 = nullptr);
 
 // Reading a text into a list that has nothing appended: WordListRoom gives room for `count`
-// more bytes (nullptr when memory runs out); WordListAdd takes the first `count` of them into
-// the text and ends the lines they end (LF, CR LF or CR, also when a CR LF is split between two
-// additions); WordListFinish ends the last line when no terminator follows it.
+// (at least 1) more bytes, nullptr when memory runs out; WordListAdd takes the first `count` of
+// them into the text and ends the lines they end (LF, CR LF or CR, also when a CR LF is split
+// between two additions), false when memory ran out for the index of lines (now or before:
+// the list is then incomplete); WordListFinish ends the last line when no terminator follows it.
 uint8_t* WordListRoom(WordList& list, size_t count);
-void WordListAdd(WordList& list, size_t count);
+bool WordListAdd(WordList& list, size_t count);
 void WordListFinish(WordList& list);
 // WordListRoom, a copy of the bytes and WordListAdd; false when memory runs out.
 bool WordListFeed(WordList& list, const uint8_t* data, size_t size);
+
+// How the line ends are found: byte by byte, 16 bytes at a time (SSE2), or 32 (AVX2). The
+// fastest path this processor can run is taken; tests force the others.
+enum class LineEndPath { Plain, Sse2, Avx2 };
+struct CpuFeatures {
+    bool avx2 = false, popcnt = false, lzcnt = false, bmi1 = false;
+};
+// The path for a processor with these extensions (and what this build holds).
+LineEndPath LineEndPathFor(const CpuFeatures& cpu);
+// Takes `path` from now on; false, and nothing changes, when this build or processor lacks it.
+bool ForceLineEndPath(LineEndPath path);
 
 // Decodes one line: strict UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252, each
 // byte one character. Appends the result to `out`; false when it was read as Windows-1252.
 bool DecodeLine(const uint8_t* data, size_t size, std::u16string& out);
 
 // Reads dir + "dico.txt" into `words`, which is empty. `dir` ends in a path separator, or is
-// empty for the working directory itself. Non-zero when the file was opened and read; on a read
-// error `words` is left empty.
+// empty for the working directory itself. Non-zero when the file was opened and read to its
+// end; zero when it cannot be opened, on a read error, and when the dictionary does not fit in
+// memory, and then `words` is left empty.
 int LoadWordList(const std::u16string& dir, WordList& words);
 // The same for a file of any name: `path` names it whole.
 int LoadWordListFile(const std::u16string& path, WordList& words);

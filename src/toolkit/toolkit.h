@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/heap.h"
+
 // --- the way in ---
 // The game itself: prepares the GameState, loads the dictionary and the pictures, runs the main
 // window, tears the toolkit down (app/startup.cpp). Each backend's entry point (main, wWinMain)
@@ -39,7 +41,7 @@ struct TkBitmap {
     // a PNG, a 32-bit icon, a bitmap with an alpha mask), on every platform alike; whether any
     // pixel is in fact see-through does not change it. Without one, alpha is 255 everywhere.
     bool hasAlpha = false;
-    std::vector<uint8_t> pixels;  // width * height * 4 bytes
+    TkBytes pixels;  // width * height * 4 bytes
 };
 
 enum class TkEventKind { Control, Close };

@@ -11,15 +11,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dib_craft.h"
 #include "png_craft.h"
 
 namespace hostile {
 
 using craft::Bytes;
-
-inline void PutLe(Bytes& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 // `unit` repeated `count` times, made by doubling.
 inline Bytes Repeat(const Bytes& unit, size_t count) {
@@ -175,47 +172,27 @@ inline Bytes PaethPng(uint32_t width, uint32_t height, int bitDepth, int colorTy
 // coding, 256 colours, and whose runs end at once: decoders that take memory for the declared
 // size before they read the runs pay for the whole picture.
 inline Bytes Rle8Bitmap(int32_t width, int32_t height) {
-    Bytes b = {'B', 'M'};
-    PutLe(b, 14 + 40 + 1024 + 2, 4);  // file size
-    PutLe(b, 0, 4);
-    PutLe(b, 14 + 40 + 1024, 4);      // where the runs start
-    PutLe(b, 40, 4);                  // BITMAPINFOHEADER
-    PutLe(b, static_cast<uint32_t>(width), 4);
-    PutLe(b, static_cast<uint32_t>(height), 4);
-    PutLe(b, 1, 2);                   // planes
-    PutLe(b, 8, 2);                   // bits per pixel
-    PutLe(b, 1, 4);                   // BI_RLE8
-    PutLe(b, 2, 4);                   // size of the runs
-    PutLe(b, 2835, 4);
-    PutLe(b, 2835, 4);
-    PutLe(b, 256, 4);                 // colours used
-    PutLe(b, 0, 4);
-    for (int i = 0; i < 256; ++i) PutLe(b, static_cast<uint32_t>(i * 0x010101), 4);
-    b.push_back(0);  // end of bitmap
-    b.push_back(1);
-    return b;
+    const dib::Info info{width, height, 8, 1, 256};
+    Bytes image = dib::Image(info, 1024, 2);
+    image.back() = 1;  // 00 01: the end of the bitmap
+    return dib::BitmapFile(image, info, 1024);
+}
+
+// A bitmap of `fileBytes` that declares 512 by 512 pixels in 8-bit run-length coding, its runs
+// of 255 pixels each going on far past the picture (GTK's decoder paints every one of them: 18 s
+// for 64 MiB).
+inline Bytes LongRle8Bitmap(size_t fileBytes) {
+    const dib::Info info{512, 512, 8, 1, 256};
+    Bytes image = dib::Image(info, 1024, 0);
+    Bytes runs = Repeat({0xFF, 0x07}, (fileBytes - 14 - image.size()) / 2);
+    image.insert(image.end(), runs.begin(), runs.end());
+    return dib::BitmapFile(image, info, 1024);
 }
 
 // An icon file with one image whose bitmap header declares `width` by `height` pixels at 32 bits
 // (the directory itself can only say 256 at most), followed by `pixelBytes` bytes of pixels.
 inline Bytes BigIcon(int32_t width, int32_t height, size_t pixelBytes) {
-    Bytes b = {0, 0, 1, 0, 1, 0};  // an icon file with one image
-    b.push_back(0);                // 256 wide and high, as far as the directory can say
-    b.push_back(0);
-    b.push_back(0);
-    b.push_back(0);
-    PutLe(b, 1, 2);
-    PutLe(b, 32, 2);
-    PutLe(b, static_cast<uint32_t>(40 + pixelBytes), 4);
-    PutLe(b, 22, 4);  // the image follows the directory
-    PutLe(b, 40, 4);
-    PutLe(b, static_cast<uint32_t>(width), 4);
-    PutLe(b, static_cast<uint32_t>(height) * 2, 4);  // an icon's height counts its mask too
-    PutLe(b, 1, 2);
-    PutLe(b, 32, 2);
-    for (int i = 0; i < 6; ++i) PutLe(b, 0, 4);
-    b.resize(b.size() + pixelBytes, 0);
-    return b;
+    return dib::IconFile({dib::Image(dib::Info{width, height * 2, 32}, 0, pixelBytes)});
 }
 
 // Writes deflate's bit stream, least significant bit first.

@@ -22,6 +22,19 @@
 #include <fstream>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)  // GCC
+#define GRIBANOL_ASAN 1
+#elif defined(__has_feature)      // clang
+#if __has_feature(address_sanitizer)
+#define GRIBANOL_ASAN 1
+#endif
+#endif
+#ifdef GRIBANOL_ASAN
+// A request for memory that cannot be met returns null, as without the sanitizer, so that the
+// tests with little memory see what the game does then. (A failed new still ends the process.)
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
 namespace {
 
 using craft::Bytes;
@@ -128,6 +141,14 @@ const BadInput BAD_INPUTS[] = {
     {"picture_16384_wide_loads", Picture3([] { return craft::BlackPicture(16384, 1); }), u"", u"CHAT"},
     {"picture_9000_by_9000", Picture3([] { return craft::BlackPicture(9000, 9000); }), NO_PICTURES, u""},
     {"picture_8000_by_8000_loads", Picture3([] { return craft::BlackPicture(8000, 8000); }), u"", u"CHAT"},
+    // Chunks read before the image data, the header among them: 64 load, 65 do not (a repeated
+    // tRNS is warned about and passed over).
+    {"picture_64_chunks_before_its_image_data_loads",
+     Picture3([] { return GoodPicture(std::vector<Bytes>(63, craft::Chunk("tRNS", {0, 1, 0, 2, 0, 3}))); }), u"",
+     u"CHAT"},
+    {"picture_65_chunks_before_its_image_data",
+     Picture3([] { return GoodPicture(std::vector<Bytes>(64, craft::Chunk("tRNS", {0, 1, 0, 2, 0, 3}))); }),
+     NO_PICTURES, u""},
     {"picture_unknown_critical_chunk", Picture3([] { return GoodPicture({craft::Chunk("GRIB", {1, 2, 3})}); }),
      NO_PICTURES, u""},
     {"picture_unknown_ancillary_chunk_loads",
@@ -181,9 +202,10 @@ INSTANTIATE_TEST_SUITE_P(Startup, BadInputTest, testing::ValuesIn(BAD_INPUTS),
 #if defined(__unix__)
 enum Verdict { LOADED = 10, REFUSED = 20, DIED = -1 };
 
-// Decodes `png` in a child process whose address space may grow by `headroom` bytes only, so
-// that taking more memory than that kills it (or makes the allocator give up).
-int DecodeWithLittleMemory(const Bytes& png, size_t headroom) {
+// Runs `work` in a child process whose address space may grow by `headroom` bytes only, so that
+// taking more memory than that kills it (or makes the allocator give up): its result (0 to
+// 255), or DIED.
+int InLittleMemory(size_t headroom, const std::function<int()>& work) {
     pid_t pid = fork();
     if (pid == 0) {
         unsigned long long pages = 0;
@@ -191,15 +213,19 @@ int DecodeWithLittleMemory(const Bytes& png, size_t headroom) {
         rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
         rlimit limit{now + headroom, now + headroom};
         if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
-        TkBitmap out;
-        bool ok = DecodePicture(png.data(), png.size(), out);
-        _exit(ok ? LOADED : REFUSED);
+        alarm(10);  // a report that finds no memory for itself may hang: that is a death too
+        _exit(work());
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return DIED;
-    if (WIFEXITED(status) && (WEXITSTATUS(status) == LOADED || WEXITSTATUS(status) == REFUSED))
-        return WEXITSTATUS(status);
-    return DIED;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return DIED;
+    return WEXITSTATUS(status);
+}
+
+int DecodeWithLittleMemory(const Bytes& png, size_t headroom) {
+    return InLittleMemory(headroom, [&] {
+        TkBitmap out;
+        return DecodePicture(png.data(), png.size(), out) ? LOADED : REFUSED;
+    });
 }
 
 TEST(PictureMemoryTest, OversizedPictureIsRefusedBeforeItsPixelsAreTaken) {
@@ -211,6 +237,66 @@ TEST(PictureMemoryTest, OversizedPictureIsRefusedBeforeItsPixelsAreTaken) {
     // the picture (8000 x 8000 pixels would need 256 MB).
     EXPECT_EQ(DecodeWithLittleMemory(craft::BlackPicture(8000, 8000), headroom), LOADED);
 }
+
+enum Start { OPENED = 10, DICTIONARY_BOX = 20, PICTURES_BOX = 30 };
+
+// The whole start-up, from the working directory, with `headroom` bytes of memory to take:
+// what it showed, or DIED.
+int StartWithLittleMemory(size_t headroom) {
+    return InLittleMemory(headroom, [] {
+        HeadlessReset();
+        if (GameMain() != 0) return 4;
+        const auto& shown = HeadlessMessages();
+        if (shown.empty()) return HeadlessCreationOrder().empty() ? 5 : OPENED;
+        return shown.size() == 1 && shown[0].text == NO_DICTIONARY ? DICTIONARY_BOX
+               : shown.size() == 1 && shown[0].text == NO_PICTURES ? PICTURES_BOX
+                                                                    : 6;
+    });
+}
+
+struct MemoryCase {
+    const char* name;
+    std::function<void(const ScratchDir&)> spoil;
+    int box;                   // what shows when the files do not fit
+    size_t fromMiB, toMiB;     // the headrooms tried, a mebibyte apart: the files fit in the last
+};
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
+
+const MemoryCase MEMORY_CASES[] = {
+    // 24 MiB of the text, then the index of its lines, 3 MiB for 24 million lines.
+    {"dictionary_of_line_ends", Dictionary(std::string(24 << 20, '\n')), DICTIONARY_BOX, 0, 40},
+    {"dictionary_of_one_line", Dictionary(std::string(24 << 20, 'A')), DICTIONARY_BOX, 0, 32},
+    {"picture_of_64_mib",
+     Picture3([] {
+         Bytes b = GoodPicture();
+         b.resize(64 << 20, 0);
+         return b;
+     }),
+     PICTURES_BOX, 60, 72},
+};
+
+class LittleMemoryTest : public testing::TestWithParam<MemoryCase> {
+protected:
+    ScratchDir dir;
+};
+
+// Whichever allocation of the loaders runs out of memory, start-up shows the box and ends with
+// code 0; nothing aborts.
+TEST_P(LittleMemoryTest, ShowsTheBoxOrPlaysWhateverAllocationFails) {
+    const MemoryCase& c = GetParam();
+    WriteGameFiles(dir, "CHAT\n");
+    c.spoil(dir);
+    std::vector<int> seen;
+    for (size_t mib = c.fromMiB; mib <= c.toMiB; ++mib) {
+        seen.push_back(StartWithLittleMemory(mib << 20));
+        EXPECT_TRUE(seen.back() == c.box || seen.back() == OPENED) << mib << " MiB more: " << seen.back();
+    }
+    EXPECT_EQ(seen.front(), c.box) << "the files fit in the least room tried";
+    EXPECT_EQ(seen.back(), OPENED) << "the files do not fit in the most room tried";
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, LittleMemoryTest, testing::ValuesIn(MEMORY_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PictureMemoryTest, ChunkThatClaimsGigabytesTakesNone) {
     // A file of 53 bytes whose text chunk says it holds 2 GB: refused as cut short, without

@@ -49,6 +49,9 @@ const Hostile HOSTILES[] = {
     // 1,080 bytes that made a platform decoder take 500 MB.
     {"rle8_bitmap_declaring_8000_by_8000", [] { return hostile::Rle8Bitmap(8000, 8000); }, false, 5},
     {"icon_declaring_8000_by_8000", [] { return hostile::BigIcon(8000, 8000, 64); }, false, 5},
+    // A PNG inside an icon goes through the game's own decoder and its limits.
+    {"icon_png_drain_after_the_rows", [] { return dib::IconFile({hostile::DrainPng(CAP - 64)}); }, true, 30},
+    {"icon_png_empty_deflate_blocks", [] { return dib::IconFile({hostile::EmptyBlocksPng(CAP - 64)}); }, false, 30},
     // 22 folders of 200 characters: the whole name of a file is longer than PATH_MAX.
     {"working_directory_deeper_than_path_max", nullptr, true, 5, true},
 };
@@ -89,7 +92,7 @@ TEST_P(HostileFileTest, StartsWithinItsBounds) {
             if (c.deepDirectory) EnterDeepDirectory();
             WriteHere("dico.txt", {'C', 'H', 'A', 'T', '\n'});
             for (int k = 1; k <= STAGE_COUNT; ++k)
-                WriteHere(StageFileName(k), k == 3 && c.picture ? picture
+                WriteHere(StageFile(k), k == 3 && c.picture ? picture
                                                                  : SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
             HeadlessReset();
         },

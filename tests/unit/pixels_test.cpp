@@ -53,9 +53,13 @@ TkBitmap Numbered(int width, int height) {
     TkBitmap b;
     b.width = width;
     b.height = height;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            b.pixels.insert(b.pixels.end(), {uint8_t(x), uint8_t(y), 7, 255});
+    if (!b.pixels.Allocate(static_cast<size_t>(width) * height * 4)) return b;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &b.pixels[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 7, p[3] = 255;
+        }
+    }
     return b;
 }
 
@@ -94,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Pixels, BlitClippedTest,
 
 TEST(BlitClippedTest, BitmapWhosePixelsDoNotMatchItsSizeCopiesNothing) {
     TkBitmap b = Numbered(3, 2);
-    b.pixels.pop_back();
+    b.pixels.Shrink(b.pixels.size() - 1);
     TkBitmap negative = Numbered(1, 1);
     negative.width = negative.height = -1;  // -1 * -1 * 4 bytes would match
     int count = 0;

@@ -1,6 +1,8 @@
 // stage_images_test.cpp: decoding the stage pictures, loading all seven, painting and clearing.
 #include <gtest/gtest.h>
 
+#include "../support/dib_craft.h"
+#include "../support/hostile_files.h"
 #include "app/game_state.h"
 #include "resources/stage_images.h"
 #include "test_support.h"
@@ -178,13 +180,20 @@ TEST_F(LoadStagesTest, TextFileUnderAPictureNameFails) {
     EXPECT_EQ(gGame.stages.image[7].width, GALLOWS_WIDTH);
 }
 
-TEST_F(LoadStagesTest, PictureFileOverTheSizeLimitIsNotRead) {
-    WriteGameFiles(dir, "MOT\n");
-    std::vector<uint8_t> huge = SolidPng(4, 4, TkColor{1, 2, 3});
-    huge.resize(MAX_PICTURE_FILE_BYTES + 1, 0);  // a valid picture followed by padding
-    dir.Write("05.png", huge);
-    EXPECT_EQ(LoadStageImages(), 0);
-    EXPECT_EQ(gGame.stages.image[5].width, 0);
+TEST_F(LoadStagesTest, PictureFileOfUpTo64MiBIsRead) {
+    const struct {
+        long long size;
+        bool loads;
+    } cases[] = {{MAX_PICTURE_FILE_BYTES, true}, {MAX_PICTURE_FILE_BYTES + 1, false}};
+    for (const auto& c : cases) {
+        WriteGameFiles(dir, "MOT\n");
+        std::vector<uint8_t> huge = SolidPng(4, 4, TkColor{1, 2, 3});
+        huge.resize(static_cast<size_t>(c.size), 0);  // a valid picture followed by padding
+        dir.Write("05.png", huge);
+        gGame = GameState{};
+        EXPECT_EQ(LoadStageImages(), c.loads ? 1 : 0) << c.size;
+        EXPECT_EQ(gGame.stages.image[5].width, c.loads ? 4 : 0) << c.size;
+    }
 }
 
 class PaintTest : public testing::Test {
@@ -236,6 +245,137 @@ TEST_F(PaintTest, EachOperationIsOnePassThatReachesTheScreen) {
     ASSERT_NE(area, nullptr);
     EXPECT_FALSE(area->drawing);
     EXPECT_EQ(HeadlessScreenPixel(CTRL_GALLOWS, 0, 0), StageColor(6));
+}
+
+// --- bitmaps and icons: what their headers declare bounds the file ---
+
+using dib::Info;
+using File = std::vector<uint8_t>;
+
+File Plus(File b, size_t more) {
+    b.resize(b.size() + more, 0);
+    return b;
+}
+// A bitmap file of `info` with `extra` bytes of masks and palette and `pixelBytes` of pixels.
+File Bmp(const Info& info, size_t extra, size_t pixelBytes) {
+    return dib::BitmapFile(dib::Image(info, extra, pixelBytes), info, extra);
+}
+// A PNG of `width` by `height` inside an icon.
+File PngIcon(uint32_t width, uint32_t height) { return dib::IconFile({craft::BlackPicture(width, height)}); }
+// An icon image of `width` by `height` at 32 bits: pixels, then the mask of one bit a pixel,
+// its rows padded to 4 bytes.
+File IconImage(int32_t width, int32_t height, size_t more = 0) {
+    const size_t maskRow = (static_cast<size_t>(width) + 31) / 32 * 4;
+    return dib::Image(Info{width, 2 * height, 32}, 0, static_cast<size_t>(width) * height * 4 + maskRow * height + more);
+}
+
+struct PlatformCase {
+    const char* name;
+    std::function<File()> file;
+    bool allowed;
+};
+void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
+
+// RLE at its costliest: two bytes a pixel (runs of one), an end of line a row, an end of bitmap.
+constexpr size_t Rle(size_t width, size_t height) { return height * (2 * width + 2) + 2; }
+
+const PlatformCase PLATFORM_CASES[] = {
+    // 3 pixels of 24 bits make rows of 9 bytes, padded to 12.
+    {"rgb24_exact", [] { return Bmp(Info{3, 2, 24}, 0, 24); }, true},
+    {"rgb24_one_byte_more", [] { return Plus(Bmp(Info{3, 2, 24}, 0, 24), 1); }, false},
+    {"rgb24_top_down", [] { return Bmp(Info{3, -2, 24}, 0, 24); }, true},
+    {"palette8_exact", [] { return Bmp(Info{4, 4, 8}, 1024, 16); }, true},
+    {"palette8_one_byte_more", [] { return Plus(Bmp(Info{4, 4, 8}, 1024, 16), 1); }, false},
+    {"palette8_two_colours_used", [] { return Bmp(Info{4, 4, 8, 0, 2}, 8, 16); }, true},
+    {"palette8_more_entries_than_colours_used", [] { return Bmp(Info{4, 4, 8, 0, 2}, 1024, 16); }, false},
+    // A count of colours past what 8 bits reach gives no room for more palette.
+    {"palette8_colours_used_past_256", [] { return Bmp(Info{4, 4, 8, 0, 1u << 30}, 1024, 16); }, true},
+    {"palette8_colours_used_past_256_one_byte_more", [] { return Bmp(Info{4, 4, 8, 0, 1u << 30}, 1024, 17); }, false},
+    {"deep_pixels_with_a_palette", [] { return Bmp(Info{1, 1, 24, 0, 256}, 1024, 4); }, true},
+    // The old core header: 3-byte palette entries; 9 one-bit pixels make rows of 4 bytes.
+    {"core_header_1bit_exact", [] { return Bmp(Info{9, 3, 1, 0, 0, 12}, 6, 12); }, true},
+    {"core_header_1bit_one_byte_more", [] { return Plus(Bmp(Info{9, 3, 1, 0, 0, 12}, 6, 12), 1); }, false},
+    {"bit_fields_exact", [] { return Bmp(Info{2, 2, 32, 3}, 12, 16); }, true},
+    {"bit_fields_one_byte_more", [] { return Plus(Bmp(Info{2, 2, 32, 3}, 12, 16), 1); }, false},
+    {"v5_header_bit_fields", [] { return Bmp(Info{2, 2, 16, 3, 0, 124}, 0, 8); }, true},
+    {"rle8_512_costliest", [] { return Bmp(Info{512, 512, 8, 1}, 1024, Rle(512, 512)); }, true},
+    {"rle8_512_one_byte_more", [] { return Bmp(Info{512, 512, 8, 1}, 1024, Rle(512, 512) + 1); }, false},
+    {"rle8_512_of_64_mib", [] { return hostile::LongRle8Bitmap(64u << 20); }, false},
+    {"rle4_costliest", [] { return Bmp(Info{3, 1, 4, 2}, 64, Rle(3, 1)); }, true},
+    {"rle4_one_byte_more", [] { return Bmp(Info{3, 1, 4, 2}, 64, Rle(3, 1) + 1); }, false},
+    {"rle8_top_down", [] { return Bmp(Info{4, -4, 8, 1}, 1024, 2); }, false},
+    {"rle8_at_4_bits", [] { return Bmp(Info{4, 4, 4, 1}, 64, 2); }, false},
+    {"512_by_512", [] { return Bmp(Info{512, 512, 8}, 1024, 512 * 512); }, true},
+    {"513_by_512", [] { return Bmp(Info{513, 512, 8}, 1024, 516 * 512); }, false},
+    {"depth_7", [] { return Bmp(Info{4, 4, 7}, 0, 16); }, false},
+    {"jpeg_inside", [] { return Bmp(Info{4, 4, 24, 4}, 0, 16); }, false},
+    {"unknown_header_size", [] { return Bmp(Info{4, 4, 24, 0, 0, 20}, 0, 48); }, false},
+    {"header_cut_short", [] { return File{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0}; }, false},
+    // Icons: each image at most its bound, the file at most its directory and its images.
+    {"icon_exact", [] { return dib::IconFile({IconImage(16, 16)}); }, true},
+    {"icon_image_one_byte_more", [] { return dib::IconFile({IconImage(16, 16, 1)}); }, false},
+    {"icon_bytes_after_its_images", [] { return Plus(dib::IconFile({IconImage(16, 16)}), 1); }, false},
+    {"icon_two_images", [] { return dib::IconFile({IconImage(16, 16), IconImage(32, 32)}); }, true},
+    {"icon_second_image_too_long", [] { return dib::IconFile({IconImage(16, 16), IconImage(32, 32, 1)}); }, false},
+    {"icon_image_run_length_coded", [] { return dib::IconFile({dib::Image(Info{4, 8, 8, 1}, 1024, 2)}); }, false},
+    {"icon_image_inside_its_directory",
+     [] {
+         File b = dib::IconFile({IconImage(16, 16)});
+         b[6 + 12] = 6;  // the image "starts" in the directory
+         return b;
+     },
+     false},
+    {"icon_image_past_the_end",
+     [] {
+         File b = dib::IconFile({IconImage(16, 16)});
+         b.resize(b.size() - 1);
+         return b;
+     },
+     false},
+    {"icon_without_images", [] { return File{0, 0, 1, 0, 0, 0}; }, false},
+    // The height of a bitmap image counts its mask; a PNG image's does not.
+    {"icon_bitmap_16_by_1", [] { return dib::IconFile({IconImage(16, 1)}); }, true},
+    {"icon_bitmap_512_by_512", [] { return dib::IconFile({IconImage(512, 512)}); }, true},
+    {"icon_bitmap_512_by_513", [] { return dib::IconFile({IconImage(512, 513)}); }, false},
+    {"icon_png_16_by_1", [] { return PngIcon(16, 1); }, true},
+    {"icon_png_512_by_512", [] { return PngIcon(512, 512); }, true},
+    {"icon_png_512_by_1025", [] { return PngIcon(512, 1025); }, false},
+    {"icon_png_512_by_513", [] { return PngIcon(512, 513); }, false},
+};
+
+class PlatformPictureTest : public testing::TestWithParam<PlatformCase> {};
+
+TEST_P(PlatformPictureTest, RefusedWhenLargerThanWhatItDeclaresCanBe) {
+    const File file = GetParam().file();
+    TkImageKind kind;
+    EXPECT_EQ(PlatformPictureAllowed(file.data(), file.size(), kind), GetParam().allowed);
+    EXPECT_TRUE(kind == (file[0] == 'B' ? TkImageKind::Bitmap : TkImageKind::Icon));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PlatformPictureTest, testing::ValuesIn(PLATFORM_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A PNG inside an icon goes through the game's own decoder, also where the platform decodes no
+// icon at all (as on the headless toolkit).
+TEST(IconPngTest, DecodesThroughTheGamesOwnDecoder) {
+    PngPicture pic = Picture(2, 8, [](int x, int, int ch) { return unsigned(ch == 0 ? 200 : x); });
+    pic.width = 16;
+    pic.height = 1;
+    const File file = dib::IconFile({EncodePng(pic), IconImage(16, 16)});
+    TkBitmap b;
+    ASSERT_TRUE(DecodePicture(file.data(), file.size(), b));
+    EXPECT_EQ(b.width, 16);
+    EXPECT_EQ(b.height, 1);
+    EXPECT_EQ(Bgra(b, 15, 0), (std::array<int, 4>{15, 15, 200, 255}));
+}
+
+TEST(IconPngTest, KeepsTheLimitsOfThePngDecoder) {
+    // Rows that inflate past what the shown part needs, 2 MiB and more of empty deflate blocks.
+    const File file = dib::IconFile({hostile::EmptyBlocksPng(4 << 20)});
+    TkBitmap b;
+    EXPECT_FALSE(DecodePicture(file.data(), file.size(), b));
+    const File shortOfTheLimit = dib::IconFile({hostile::EmptyBlocksPng(1 << 20)});
+    EXPECT_TRUE(DecodePicture(shortOfTheLimit.data(), shortOfTheLimit.size(), b));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_P(MissingFilesTest, OneBoxThenExitZeroWithoutAWindow) {
     const MissingCase& c = GetParam();
     if (c.dictionary) dir.Write("dico.txt", "CHAT\n");
     for (int k : c.picturesPresent)
-        dir.Write(StageFileName(k), SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
+        dir.Write(StageFile(k), SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
     EXPECT_EQ(GameMain(), 0);
     ASSERT_EQ(HeadlessMessages().size(), 1u);
     EXPECT_EQ(HeadlessMessages()[0].title, u"Erreur");

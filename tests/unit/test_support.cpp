@@ -53,20 +53,36 @@ static void AppendToVector(png_structp png, png_bytep data, size_t length) {
 }
 static void NoFlush(png_structp) {}
 
-std::vector<uint8_t> EncodePng(const PngPicture& pic) {
-    std::vector<uint8_t> out;
+// What WritePng needs, all made before libpng runs: its errors leave with a longjmp, which must
+// not skip the destructor of a C++ object.
+struct PngToWrite {
+    const PngPicture* pic;
+    const png_color* palette;
+    int paletteSize;
+    png_bytepp rows;
+    std::vector<uint8_t>* out;
+};
+
+static bool WritePng(const PngToWrite& w) {
+    const PngPicture& pic = *w.pic;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
     png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("EncodePng failed");
-    png_set_write_fn(png, &out, AppendToVector, NoFlush);
+    png_color_16 trns{};
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, w.out, AppendToVector, NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height),
                  pic.bitDepth, pic.colorType,
                  pic.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> plte;
-    for (TkColor c : pic.palette) plte.push_back(png_color{c.r, c.g, c.b});
-    if (!plte.empty()) png_set_PLTE(png, info, plte.data(), static_cast<int>(plte.size()));
-    png_color_16 trns{};
+    if (w.paletteSize > 0) png_set_PLTE(png, info, w.palette, w.paletteSize);
     if (!pic.paletteAlpha.empty()) {
         png_set_tRNS(png, info, pic.paletteAlpha.data(), static_cast<int>(pic.paletteAlpha.size()), nullptr);
     } else if (pic.trnsGrey >= 0) {
@@ -79,6 +95,15 @@ std::vector<uint8_t> EncodePng(const PngPicture& pic) {
         png_set_tRNS(png, info, nullptr, 0, &trns);
     }
     png_write_info(png, info);
+    png_write_image(png, w.rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::vector<uint8_t> EncodePng(const PngPicture& pic) {
+    std::vector<png_color> plte;
+    for (TkColor c : pic.palette) plte.push_back(png_color{c.r, c.g, c.b});
     int channels = pic.colorType == 0 || pic.colorType == 3 ? 1
                    : pic.colorType == 4                      ? 2
                    : pic.colorType == 2                      ? 3
@@ -98,9 +123,10 @@ std::vector<uint8_t> EncodePng(const PngPicture& pic) {
     }
     std::vector<png_bytep> pointers;
     for (auto& r : rows) pointers.push_back(r.data());
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    std::vector<uint8_t> out;
+    out.reserve(1 << 16);
+    if (!WritePng(PngToWrite{&pic, plte.data(), static_cast<int>(plte.size()), pointers.data(), &out}))
+        throw std::runtime_error("EncodePng failed");
     return out;
 }
 
@@ -112,20 +138,16 @@ std::vector<uint8_t> SolidPng(int width, int height, TkColor color) {
     return EncodePng(pic);
 }
 
+std::string StageFile(int k) { return ToUtf8(StageFileName(k)); }
+
 TkColor StageColor(int k) {
     return TkColor{static_cast<uint8_t>(20 * k), static_cast<uint8_t>(200 - 10 * k), 90};
-}
-
-std::string StageFileName(int k) {
-    std::string name = "00.png";
-    name[1] = static_cast<char>('0' + k);
-    return name;
 }
 
 void WriteGameFiles(const ScratchDir& dir, const std::string& dictionary) {
     dir.Write("dico.txt", dictionary);
     for (int k = 1; k <= STAGE_COUNT; ++k)
-        dir.Write(StageFileName(k), SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
+        dir.Write(StageFile(k), SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
 }
 
 void PrepareGame(const std::vector<std::u16string>& words) {
@@ -137,11 +159,13 @@ void PrepareGame(const std::vector<std::u16string>& words) {
         b.width = GALLOWS_WIDTH;
         b.height = GALLOWS_HEIGHT;
         TkColor c = StageColor(k);
-        for (int i = 0; i < GALLOWS_WIDTH * GALLOWS_HEIGHT; ++i) {
-            b.pixels.push_back(c.b);
-            b.pixels.push_back(c.g);
-            b.pixels.push_back(c.r);
-            b.pixels.push_back(255);
+        if (!b.pixels.Allocate(size_t{GALLOWS_WIDTH} * GALLOWS_HEIGHT * 4))
+            throw std::runtime_error("no memory for the stage pictures");
+        for (size_t i = 0; i < b.pixels.size(); i += 4) {
+            b.pixels[i] = c.b;
+            b.pixels[i + 1] = c.g;
+            b.pixels[i + 2] = c.r;
+            b.pixels[i + 3] = 255;
         }
     }
     TkInit();

@@ -50,8 +50,8 @@ std::vector<uint8_t> SolidPng(int width, int height, TkColor color);
 // The colour the tests give to stage picture k.
 TkColor StageColor(int k);
 
-// "01.png" .. "07.png".
-std::string StageFileName(int k);
+// The k-th stage picture's file name, as the game spells it.
+std::string StageFile(int k);
 
 // Writes dico.txt with `dictionary` and the seven 159 by 128 stage pictures into `dir`.
 void WriteGameFiles(const ScratchDir& dir, const std::string& dictionary);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -98,22 +99,49 @@ TEST_P(SplitTest, LoadsEntriesInFileOrder) {
     EXPECT_EQ(LoadBytes(GetParam().bytes), GetParam().entries);
 }
 
-// The loader reads in blocks; a line or a CR LF may straddle two of them.
-TEST_P(SplitTest, SameEntriesWhateverTheReadBoundaries) {
+// The loader reads in blocks; a line or a CR LF may straddle two of them. Each way of finding
+// the line ends gives the same entries.
+TEST_P(SplitTest, SameEntriesWhateverTheReadBoundariesAndThePath) {
     const std::string& bytes = GetParam().bytes;
-    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
-        WordList list;
-        auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        WordListFeed(list, data, cut);
-        WordListFeed(list, data + cut, 0);
-        WordListFeed(list, data + cut, bytes.size() - cut);
-        WordListFinish(list);
-        EXPECT_EQ(Entries(list), GetParam().entries) << "cut at byte " << cut;
+    const std::pair<LineEndPath, const char*> paths[] = {
+        {LineEndPath::Plain, "plain"}, {LineEndPath::Sse2, "SSE2"}, {LineEndPath::Avx2, "AVX2"}};
+    for (const auto& [path, pathName] : paths) {
+        if (!ForceLineEndPath(path)) {  // a build or a processor without it
+            EXPECT_NE(path, LineEndPath::Plain) << "the plain path runs everywhere";
+            std::printf("this processor or build has no %s path\n", pathName);
+            continue;
+        }
+        for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+            WordList list;
+            auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            EXPECT_TRUE(WordListFeed(list, data, cut));
+            EXPECT_TRUE(WordListFeed(list, data + cut, 0));
+            EXPECT_TRUE(WordListFeed(list, data + cut, bytes.size() - cut));
+            WordListFinish(list);
+            EXPECT_EQ(Entries(list), GetParam().entries) << pathName << ", cut at byte " << cut;
+        }
     }
+    ForceLineEndPath(LineEndPath::Sse2);  // back to the fastest path this processor runs
+    ForceLineEndPath(LineEndPath::Avx2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dictionary, SplitTest, testing::ValuesIn(SPLIT_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The AVX2 path is built for AVX2, POPCNT, LZCNT and BMI1 together; a processor that lacks any
+// of them (a virtual machine may report AVX2 alone) runs the 16-byte path.
+TEST(LineEndPathTest, TheFastPathNeedsEveryExtensionItIsBuiltFor) {
+    const LineEndPath all = LineEndPathFor(CpuFeatures{true, true, true, true});
+    const LineEndPath none = LineEndPathFor(CpuFeatures{});
+    const CpuFeatures lacking[] = {{false, true, true, true}, {true, false, true, true},
+                                   {true, true, false, true}, {true, true, true, false}};
+    for (const CpuFeatures& cpu : lacking)
+        EXPECT_EQ(LineEndPathFor(cpu), none) << cpu.avx2 << cpu.popcnt << cpu.lzcnt << cpu.bmi1;
+#if defined(__x86_64__) && defined(__GNUC__)
+    EXPECT_EQ(all, LineEndPath::Avx2);
+    EXPECT_EQ(none, LineEndPath::Sse2);
+#endif
+}
 
 struct DecodeCase {
     const char* name;
@@ -344,6 +372,27 @@ TEST(DrawRandomWordTest, RoughlyUniform) {
         EXPECT_LT(c, draws / 3 + 600);
     }
 }
+
+#ifdef __linux__
+std::string Output(const char* command) {
+    std::string out;
+    if (FILE* p = popen(command, "r")) {
+        char buffer[256];
+        while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// Two runs of the game started one after the other draw different words: the generator is
+// seeded from values that change from one run to the next.
+TEST(DrawRandomWordTest, TwoFreshProcessesDrawDifferentSequences) {
+    const std::string first = Output(GRIBANOL_DRAW_WORDS), second = Output(GRIBANOL_DRAW_WORDS);
+    ASSERT_EQ(std::count(first.begin(), first.end(), '\n'), 32) << first;
+    ASSERT_EQ(std::count(second.begin(), second.end(), '\n'), 32) << second;
+    EXPECT_NE(first, second);  // 32 draws out of 1,000 are the same by chance once in 10^96
+}
+#endif
 
 TEST(DrawRandomWordTest, EmptyListGivesAnEmptyTextWithoutCrashing) {
     gGame = GameState{};

@@ -11,7 +11,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 CC=clang CFLAGS="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link" \
   bash "$root/tools/build-libpng.sh" --zlib "$root/build/fuzz-deps"
 cd "$root"
-cmake --preset fuzz ${GRIBANOL_FUZZ_SECONDS:+-DGRIBANOL_FUZZ_SECONDS=$GRIBANOL_FUZZ_SECONDS}
+# Always given, so that a length asked for once does not stay in the cache for later runs.
+cmake --preset fuzz -DGRIBANOL_FUZZ_SECONDS="${GRIBANOL_FUZZ_SECONDS:-60}"
 cmake --build --preset fuzz -j"$(nproc)"
 # The fuzz targets run side by side with the unit tests; each keeps a core to itself.
 ctest --preset fuzz -j"$(nproc)"

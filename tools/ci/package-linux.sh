@@ -70,10 +70,37 @@ check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$
 check "the desktop entry starts /usr/games/gribanol" grep -qxF 'Exec=/usr/games/gribanol' "$entry"
 check "the desktop entry's working directory is /usr/share/games/gribanol" \
   grep -qxF 'Path=/usr/share/games/gribanol' "$entry"
-check "appstreamcli validate --no-net accepts the metainfo" \
-  appstreamcli validate --no-net "$tree/usr/share/metainfo/$app_id.metainfo.xml"
+# AppStream 1.0 (Debian 13) warns of a missing homepage, which the game does not have; 0.16
+# (Debian 12) does not know that tag and refuses to override it.
+metainfo_valid() {
+  local file=$tree/usr/share/metainfo/$app_id.metainfo.xml options=()
+  [[ "$(appstreamcli validate --no-net --override=url-homepage-missing=info "$file" 2>&1)" == \
+     *'is not recognized'* ]] || options=(--override=url-homepage-missing=info)
+  appstreamcli validate --no-net "${options[@]}" "$file"
+}
+check "appstreamcli validate --no-net accepts the metainfo" metainfo_valid
 check "the metainfo carries this version" \
   grep -q "<release version=\"$version\"" "$tree/usr/share/metainfo/$app_id.metainfo.xml"
+# Built on the oldest release we support, the program runs on the newer ones and on Ubuntu
+# 22.04: it needs no symbol version newer than that system's C library and C++ library have.
+symbols_old_enough() {
+  local need name newest max ok=0
+  need=$(objdump -T "$tree/usr/games/gribanol" | grep -oE '\b(GLIBC|GLIBCXX)_[0-9][0-9.]*' | sort -u)
+  for name in GLIBC:2.35 GLIBCXX:3.4.30; do
+    max=${name#*:}
+    newest=$(sed -n "s/^${name%%:*}_//p" <<<"$need" | sort -V | tail -n 1)
+    echo "newest ${name%%:*} symbol version needed: ${newest:-none} (at most $max)"
+    [ -z "$newest" ] || [ "$(printf '%s\n%s\n' "$newest" "$max" | sort -V | tail -n 1)" = "$max" ] || ok=1
+  done
+  return $ok
+}
+if [ "$(. /etc/os-release && echo "$ID $VERSION_ID")" = "debian 12" ]; then
+  check "the program needs no symbol version newer than GLIBC_2.35 and GLIBCXX_3.4.30" symbols_old_enough
+else
+  symbols_old_enough
+  say "the symbol versions are checked where the released package is built, on Debian 12; this" \
+      "build serves this release and newer ones"
+fi
 man_renders() {
   local out
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tree/usr/share/man/$1" 2>&1 >/dev/null)

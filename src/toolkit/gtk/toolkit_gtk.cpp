@@ -600,8 +600,8 @@ bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, i
         out.width = std::min(w, keepWidth);
         out.height = std::min(h, keepHeight);
         out.hasAlpha = alpha;
-        out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
-        for (int y = 0; y < out.height; ++y) {
+        ok = out.pixels.Allocate(static_cast<size_t>(out.width) * out.height * 4);
+        for (int y = 0; ok && y < out.height; ++y) {
             for (int x = 0; x < out.width; ++x) {
                 const guchar* p = src + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n;
                 uint8_t* q = &out.pixels[(static_cast<size_t>(y) * out.width + x) * 4];

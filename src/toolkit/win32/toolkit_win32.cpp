@@ -582,7 +582,8 @@ bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, i
     // Only the rectangle that can be shown is converted and copied.
     const UINT cw = std::min<UINT>(w, static_cast<UINT>(keepWidth));
     const UINT ch = std::min<UINT>(h, static_cast<UINT>(keepHeight));
-    std::vector<uint8_t> pixels(static_cast<size_t>(cw) * ch * 4);
+    TkBytes pixels;
+    if (!pixels.Allocate(static_cast<size_t>(cw) * ch * 4)) return false;
     const WICRect shown{0, 0, static_cast<INT>(cw), static_cast<INT>(ch)};
     if (FAILED(converter->CopyPixels(&shown, cw * 4, static_cast<UINT>(pixels.size()), pixels.data())))
         return false;

@@ -320,6 +320,12 @@ def close_and_expect_exit(session, window, closer):
 
 def case_layout(session, acc, closer):
     window = start_window(session, acc)
+    # The game draws nothing through OpenGL: GDK's probe of the GL driver, which loads Mesa and
+    # LLVM, cost more than the rest of the start-up and must stay off.
+    with open("/proc/%d/maps" % session.game.pid) as f:
+        drivers = sorted({line.split()[-1] for line in f
+                          if "/libGLX_" in line or line.rstrip().endswith("_dri.so")})
+    check(not drivers, "no OpenGL driver is loaded (%r)" % drivers)
     g = session.geometry(window)
     check((g["WIDTH"], g["HEIGHT"]) == (392, 245), "the client area is 392 by 245 (%r)" % g)
     # No window manager runs, so the window has no frame: the program centres it by itself.

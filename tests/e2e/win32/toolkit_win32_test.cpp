@@ -120,8 +120,13 @@ TEST_P(DrawingAreaPrint, ShowsThePicturePaintedLast) {
     TkBitmap picture;
     picture.width = 40;
     picture.height = 30;
-    for (int i = 0; i < picture.width * picture.height; ++i)
-        picture.pixels.insert(picture.pixels.end(), {PAINTED.b, PAINTED.g, PAINTED.r, 255});
+    ASSERT_TRUE(picture.pixels.Allocate(size_t{40} * 30 * 4));
+    for (size_t i = 0; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = PAINTED.b;
+        picture.pixels[i + 1] = PAINTED.g;
+        picture.pixels[i + 2] = PAINTED.r;
+        picture.pixels[i + 3] = 255;
+    }
     ASSERT_TRUE(TkBeginDraw(CTRL_GALLOWS));
     TkDrawBitmap(CTRL_GALLOWS, 0, 0, picture);
     TkEndDraw(CTRL_GALLOWS);

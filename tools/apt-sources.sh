@@ -1,0 +1,87 @@
+# tools/apt-sources.sh: what apt on this machine is set up with (sourced, not run).
+#   apt_codename            the running release's code name (bookworm, trixie, ...)
+#   apt_entries [TYPE]      one line per suite of every enabled source, from the one-line
+#                           sources.list files and the deb822 .sources files:
+#                           TYPE URI SUITE SIGNED-BY COMPONENTS... (SIGNED-BY "-" when none)
+#   apt_release_entries     the entries of type deb whose suite is the running release's own
+#                           (CODENAME, CODENAME-updates, CODENAME-security, ...)
+#   apt_mirror [SUFFIX]     the URI of the release's suite CODENAME (or CODENAME-SUFFIX)
+#   apt_release_src_lines   the release entries as one-line deb-src entries
+# apt_root (a shell variable, empty by default) is put before every path read: a test sets it
+# to a folder of its own.
+
+apt_codename() {
+  (. "${apt_root:-}/etc/os-release" && echo "${VERSION_CODENAME:-}")
+}
+
+apt_entries() { # $1 = only this type (deb, deb-src), or all
+  local f
+  {
+    for f in "${apt_root:-}"/etc/apt/sources.list "${apt_root:-}"/etc/apt/sources.list.d/*.list; do
+      [ -f "$f" ] || continue
+      # type [options] uri suite components...
+      sed -e 's/#.*//' "$f" | awk '
+        NF >= 3 && ($1 == "deb" || $1 == "deb-src") {
+          type = $1; signed = "-"; i = 2
+          if ($2 ~ /^\[/) {
+            while (i <= NF) {
+              if ($i ~ /^\[?signed-by=/) { s = $i; sub(/^\[?signed-by=/, "", s); sub(/\]$/, "", s); signed = s }
+              if ($i ~ /\]$/) { i++; break }
+              i++
+            }
+          }
+          line = type " " $i " " $(i + 1) " " signed
+          for (j = i + 2; j <= NF; j++) line = line " " $j
+          print line
+        }'
+    done
+    for f in "${apt_root:-}"/etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      awk '
+        function flush(   t, u, s, nt, nu, ns, a, b, c, k, line) {
+          if (types != "" && tolower(enabled) != "no") {
+            nt = split(types, t, " "); nu = split(uris, u, " "); ns = split(suites, s, " ")
+            for (a = 1; a <= nt; a++) for (b = 1; b <= nu; b++) for (c = 1; c <= ns; c++) {
+              line = t[a] " " u[b] " " s[c] " " (signed == "" ? "-" : signed)
+              if (comps != "") line = line " " comps
+              print line
+            }
+          }
+          types = uris = suites = comps = signed = enabled = ""; field = ""
+        }
+        /^#/ { next }
+        /^[[:space:]]*$/ { flush(); next }
+        /^[[:space:]]/ { next }  # a continued field (an inline key): not needed
+        {
+          name = tolower($1); sub(/:$/, "", name); value = $0; sub(/^[^:]*:[[:space:]]*/, "", value)
+          if (name == "types") types = value
+          else if (name == "uris") uris = value
+          else if (name == "suites") suites = value
+          else if (name == "components") comps = value
+          else if (name == "enabled") enabled = value
+          else if (name == "signed-by" && value ~ /^\//) signed = value
+        }
+        END { flush() }' "$f"
+    done
+  } | awk -v type="${1:-}" 'type == "" || $1 == type'
+}
+
+apt_release_entries() {
+  local codename
+  codename=$(apt_codename)
+  [ -n "$codename" ] || return 0
+  apt_entries deb | awk -v c="$codename" '$3 == c || index($3, c "-") == 1'
+}
+
+apt_mirror() { # $1 = suite suffix (security, updates) or nothing
+  local codename suite
+  codename=$(apt_codename)
+  suite=$codename${1:+-$1}
+  apt_entries deb | awk -v s="$suite" '$3 == s { print $2; exit }'
+}
+
+apt_release_src_lines() {
+  apt_release_entries | awk '{ line = "deb-src " (($4 == "-") ? "" : "[signed-by=" $4 "] ") $2 " " $3
+                               for (i = 5; i <= NF; i++) line = line " " $i
+                               print line }'
+}
