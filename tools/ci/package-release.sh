@@ -148,10 +148,7 @@ check "the source archive makes the same Debian package as the clones" from_arch
 started=$SECONDS
 unit_tests() {
   local rc=0
-  # A failed test runs once more: check.field_room's probe fails now and then to open the Xvfb
-  # it started when many run at once; the native stage runs it without a second chance.
-  (cd "$src" && cmake --preset test && cmake --build --preset test -j8 &&
-    ctest --preset test -LE e2e -j8 --repeat until-pass:2) \
+  (cd "$src" && cmake --preset test && cmake --build --preset test -j8 && ctest --preset test -LE e2e -j8) \
     >"$work/archive-test.log" 2>&1 || rc=$?
   grep -E 'tests passed|tests failed' "$work/archive-test.log"
   [ "$rc" -eq 0 ] || tail -n 60 "$work/archive-test.log"
