@@ -112,5 +112,18 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) args.push_back(Utf16(argv[i]));
     int code = CheckMain(args);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 2;
+    // Started from the Explorer (a double click, or a list dropped on the .exe), the program has
+    // a console of its own, which would close with the report: it stays until the player is done.
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE), in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode, processes[2];
+    if (GetConsoleMode(out, &mode) && GetConsoleProcessList(processes, 2) == 1) {
+        SayLine(u"Appuyez sur une touche pour fermer cette fenêtre.");
+        FlushConsoleInputBuffer(in);
+        INPUT_RECORD event;
+        DWORD read;
+        while (ReadConsoleInputW(in, &event, 1, &read) && read == 1 &&
+               !(event.EventType == KEY_EVENT && event.Event.KeyEvent.bKeyDown)) {
+        }
+    }
     return code;
 }

@@ -27,8 +27,10 @@ def probe_room(command, xvfb):
                               stderr=subprocess.DEVNULL)
     os.close(w)
     try:
-        display = os.read(r, 64).decode().strip()
-        os.close(r)
+        # Up to the end of the line: Xvfb writes the number and its newline apart, and ends
+        # itself when the pipe is closed between the two.
+        with os.fdopen(r) as f:
+            display = f.readline().strip()
         env.update(GDK_BACKEND='x11', DISPLAY=':' + display)
         return subprocess.run(command, stdout=subprocess.PIPE, env=env, timeout=120)
     finally:

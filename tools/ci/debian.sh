@@ -41,7 +41,7 @@ security=$(apt_mirror security)
 [ -n "$mirror" ] || die "apt's sources name no mirror for this release ($(apt_codename))"
 
 # --- stopping and unmounting, on every way out -------------------------------------------------
-namespace_pid="" child=""
+namespace_pid="" child="" own_tree=""
 in_tree() { # the processes whose root is the tree
   local p
   for p in /proc/[0-9]*; do
@@ -54,6 +54,8 @@ mounts_in_tree() { # deepest first
 cleanup() {
   local rc=$? m pids
   trap - EXIT INT TERM
+  # A tree that another run is using is not this run's to stop or unmount.
+  [ -n "$own_tree" ] || exit "$rc"
   [ -z "$child" ] || { kill -TERM "$child" 2>/dev/null; wait "$child" 2>/dev/null; }
   [ -z "$namespace_pid" ] || kill -KILL "$namespace_pid" 2>/dev/null
   for _ in 1 2 3 4 5; do
@@ -78,9 +80,13 @@ trap 'say "terminated"; exit 143' TERM
 
 # --- the tree ----------------------------------------------------------------------------------
 started=$SECONDS
-[ -z "$(mounts_in_tree)" ] || die "an earlier tree in build/debian$number/tree is still mounted"
+# One run at a time on a tree: another run's tree (still mounted, or with processes in it) is
+# left alone.
+[ -z "$(mounts_in_tree)" ] && [ -z "$(in_tree)" ] ||
+  die "another run is using build/debian$number/tree"
+own_tree=yes
 rm -rf --one-file-system "$tree"
-[ ! -e "$tree" ] || die "an earlier tree in $tree is still in use"
+[ ! -e "$tree" ] || die "an earlier tree in build/debian$number/tree could not be removed"
 mkdir -p "$out"
 rm -rf "${out:?}/logs"
 say "debootstrap --variant=minbase $suite from $(apt_codename)'s mirror"

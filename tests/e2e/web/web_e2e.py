@@ -494,9 +494,9 @@ def case_phone(page, b, url):
     page.scale = 2
     b.navigate(url)
     page.ready()
-    width, scale = page.js("[innerWidth, visualViewport.scale]")
-    check((width, scale) == (360, 1), "the page is laid out for the screen's width, at the scale "
-          "of 1 (%r)" % ((width, scale),))
+    # The window is zoomed to fit just before the first frame, which may come after its controls.
+    wait_for(lambda: page.js("[innerWidth, visualViewport.scale]") == [360, 1],
+             "the page is laid out for the screen's width, at the scale of 1")
     sizes = page.js("(function(e){return [e.scrollWidth,e.clientWidth,e.scrollHeight,"
                     "e.clientHeight];})(document.documentElement)")
     check(sizes[0] <= sizes[1] and sizes[2] <= sizes[3],
