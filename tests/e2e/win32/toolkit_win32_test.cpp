@@ -15,6 +15,7 @@
 #include "resources/stage_images.h"
 #include "toolkit/files.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/system_dlls.h"
 #include "window/main_window.h"
 
 namespace {
@@ -243,7 +244,9 @@ const std::vector<uint8_t> GIF = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80
                                    1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
 
 TEST_F(Win32Toolkit, OnlyBitmapsAndIconsReachWindowsDecoders) {
-    // Windows would decode the GIF if asked by content...
+    // Windows would decode the GIF if asked by content (through COM, which the toolkit starts
+    // at its first bitmap or icon, as here, and ends at TkShutdown)...
+    ASSERT_TRUE(ComReady());
     IWICImagingFactory* factory = nullptr;
     ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                            IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))));
