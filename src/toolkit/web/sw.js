@@ -40,6 +40,14 @@ self.addEventListener('activate', function (event) {
   }).then(function () { return self.clients.claim(); }));
 });
 
+// A worker that a new release is replacing keeps nothing: the new worker deletes this worker's
+// cache as it takes over, and opening that cache after it would make it anew.
+function replaced() {
+  var r = self.registration;
+  return !!(r.installing || r.waiting ||
+            (r.active && self.serviceWorker && r.active !== self.serviceWorker));
+}
+
 self.addEventListener('fetch', function (event) {
   var request = event.request;
   var url = new URL(request.url);
@@ -52,13 +60,18 @@ self.addEventListener('fetch', function (event) {
   if (!game && PAGE.indexOf(name) < 0) return;
   event.respondWith(fetch(request).then(function (response) {
     if (game) {
-      event.waitUntil(caches.open(CACHE).then(function (cache) {
-        return response.ok ? cache.put(name, response.clone()) : cache.delete(name);
+      var copy = response.ok ? response.clone() : null;
+      if (replaced()) return response;
+      event.waitUntil(caches.has(CACHE).then(function (kept) {
+        if (!kept || replaced()) return;
+        return caches.open(CACHE).then(function (cache) {
+          return copy ? cache.put(name, copy) : cache.delete(name);
+        });
       }));
     }
     return response;
   }, function (error) {
-    return caches.open(CACHE).then(function (cache) { return cache.match(name); })
+    return caches.match(name, { 'cacheName': CACHE })
       .then(function (kept) { return kept || Promise.reject(error); });
   }));
 });
