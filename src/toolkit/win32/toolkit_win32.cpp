@@ -280,15 +280,11 @@ bool HasAlphaChannel(const WICPixelFormatGUID& format) {
 }  // namespace
 
 bool TkInit() {
-    State& s = S();
-    s.instance = GetModuleHandleW(nullptr);
-    // The common controls are looked up here rather than imported (system_dlls.h).
-    // A failure does not stop the game: without the common controls the system's plain controls
-    // serve. COM is started later, by the first bitmap or icon to decode (ComReady), and without
-    // it only those cannot be decoded. A Windows program can always show a box, so the game goes
-    // on.
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
-    if (Dlls().initCommonControlsEx) Dlls().initCommonControlsEx(&icc);
+    // Nothing is loaded here. The common controls come with the window (TkOpenMainWindow), COM
+    // with the first bitmap or icon to decode (ComReady): loading either before the window shows
+    // kept it from the screen for as long as they took. A Windows program can always show a box,
+    // so the game goes on.
+    S().instance = GetModuleHandleW(nullptr);
     return true;
 }
 
@@ -360,6 +356,12 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
     if (!s.window) return false;
     ShowWindow(s.window, SW_SHOW);
     UpdateWindow(s.window);
+    // The common controls (version 6, themed, through the manifest), looked up rather than
+    // imported (system_dlls.h), once the window shows and before its first control: under Wine
+    // their loading alone took about a tenth of an empty window's start-up. A failure leaves the
+    // system's plain controls, which serve as well.
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
+    if (Dlls().initCommonControlsEx) Dlls().initCommonControlsEx(&icc);
     return true;
 }
 
