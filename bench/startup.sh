@@ -4,7 +4,7 @@
 #   win32  the .exe (preset "windows-play") against bench/empty_win32.cpp, under Wine in Xvfb,
 #          and against the same window holding the game's 31 controls and nothing else (built
 #          with CONTROLS and the game's manifest): the least a program that shows them costs;
-#          Wine's desktop is kept in use meanwhile (bench/desktop_holder.cpp), as on Windows;
+#          Wine's desktop kept in use meanwhile (tools/ci/desktop_holder.cpp), as on Windows;
 #   web    the page (preset "web-play") against bench/empty_page.html in headless Chromium
 #          (bench/web_startup.py).
 # Each desktop run goes through bench/startup_probe.cpp: from just before the process starts to
@@ -117,11 +117,6 @@ if wants win32; then
   x86_64-w64-mingw32-windres "$out/controls.rc" -O coff -o "$out/controls.res"
   x86_64-w64-mingw32-g++ "${flags[@]}" -DCONTROLS -municode -mwindows -static \
     -o "$out/controls_win32.exe" "$root/bench/empty_win32.cpp" "$out/controls.res" -lcomctl32
-  x86_64-w64-mingw32-g++ "${flags[@]}" -municode -mwindows -static -o "$out/desktop_holder.exe" \
-    "$root/bench/desktop_holder.cpp"
-  # Wine's desktop stays in use for the whole race, as the desktop always is on Windows
-  # (bench/desktop_holder.cpp); the Wine server ends it with the session.
-  wine "$out/desktop_holder.exe" >/dev/null 2>&1 &
   cmd[game]="wine $root/build/windows-play/src/toolkit/win32/gribanol.exe"
   cmd[empty]="wine $out/empty_win32.exe"
   cmd[controls-only]="wine $out/controls_win32.exe"

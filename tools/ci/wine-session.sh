@@ -2,8 +2,9 @@
 # (tools/ci/windows.sh, tools/ci/package-windows.sh). Needs "root" (the repo) and "say".
 #   gribanol_mingw_deps           cross-builds libpng and GoogleTest into build/mingw-deps once,
 #                                 with the compilers of the preset "windows"
-#   gribanol_wine_session         starts Xvfb, a Wine prefix of our own and a persistent
-#                                 wineserver; exports DISPLAY, WINEPREFIX, WINEDEBUG; sets
+#   gribanol_wine_session         starts Xvfb, a Wine prefix of our own, a persistent
+#                                 wineserver and a program that keeps Wine's desktop in use;
+#                                 exports DISPLAY, WINEPREFIX, WINEDEBUG; sets
 #                                 "scratch" (a temporary folder) and stops and removes
 #                                 everything on exit
 
@@ -53,10 +54,22 @@ gribanol_wine_session() {
   export WINEPREFIX="$scratch/wineprefix" WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   say "Xvfb on $DISPLAY; Wine prefix in a temporary folder"
-  # A persistent server first, so that no Wine helper keeps our pipes open.
   mkdir -p "$WINEPREFIX"
-  wineserver -p
+  # The prefix is made and its one setting written while nothing else runs in it, each step
+  # waited for to the end (wineserver -w): a setting written while the new prefix was still
+  # starting its services sometimes left two service managers, and then every start of Wine's
+  # desktop waited 10 s for the RPC service. No window manager runs: Wine draws the captions
+  # itself, with the same client rectangles.
   wineboot -i >/dev/null 2>&1
-  # No window manager runs: Wine draws the captions itself, with the same client rectangles.
+  wineserver -w
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  wineserver -w
+  # Then a persistent server, so that no Wine helper keeps our pipes open, and Wine's desktop
+  # kept in use for the whole session, as the desktop always is on Windows: the Wine server
+  # closes it a second after the last program that used it, and the next program would start
+  # Wine's desktop process anew and wait for it (tools/ci/desktop_holder.cpp).
+  wineserver -p
+  x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -Werror -municode -mwindows -static \
+    -o "$scratch/desktop_holder.exe" "$root/tools/ci/desktop_holder.cpp"
+  wine "$scratch/desktop_holder.exe" </dev/null >/dev/null 2>&1 &
 }
