@@ -52,6 +52,7 @@ struct State {
     TkRect client{};         // the window's client area
     std::map<int, Font> fonts;
     std::deque<TkEvent> events;
+    bool waited = false;  // the game has waited for an event once
 };
 
 State& S() {
@@ -296,6 +297,19 @@ GdkPixbuf* LoadPixbuf(const char* type, const uint8_t* data, size_t size) {
     return pixbuf;
 }
 
+// Animations stay off from the moment the window shows until its first frame is drawn (see
+// TkOpenMainWindow); then the settings' own value (the desktop's, the user's or GTK's) is back.
+gboolean RestoreAnimations(gpointer) {
+    gtk_settings_reset_property(gtk_settings_get_default(), "gtk-enable-animations");
+    return G_SOURCE_REMOVE;
+}
+
+gboolean OnFirstDraw(GtkWidget* window, cairo_t*, gpointer) {
+    g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(OnFirstDraw), nullptr);
+    g_idle_add_full(G_PRIORITY_LOW, RestoreAnimations, nullptr, nullptr);
+    return FALSE;
+}
+
 bool Place(int id, Kind kind, GtkWidget* widget, TkRect r) {
     State& s = S();
     if (!s.fixed || s.controls.count(id)) {
@@ -349,6 +363,8 @@ void TkShutdown() {
     }
     s.window = s.fixed = nullptr;
     s.windowCss = s.stylesheet = nullptr;
+    s.waited = false;
+    RestoreAnimations(nullptr);  // in case the window went before its first frame
     while (gtk_events_pending()) gtk_main_iteration();
 }
 
@@ -394,10 +410,19 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
     g_signal_connect(s.window, "property-notify-event", G_CALLBACK(OnProperty), nullptr);
     g_signal_connect(s.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
     g_signal_connect(s.window, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
-    // The window itself maps at the first wait, when every control is in place: mapped at
-    // once, it was sometimes laid out for a moment a few pixels wider than its client area
-    // while the controls came in. No event is handled in between, so nothing else differs.
     gtk_widget_show(s.fixed);
+    // The window is shown now, before its controls, and asked of the display at once: the first
+    // text a GTK program lays out starts fontconfig and Pango (12-15 ms), and the first field
+    // lays out text as it is made. No event is handled before the first wait, so the controls
+    // are all in place when the window is first drawn, and the client area asks for its own
+    // size whatever it holds. Controls styled in a window that is already on the display would
+    // get the theme's transitions from no style to theirs (a first complete frame 300 ms after
+    // the start instead of 120): animations are off until that first frame.
+    if (gtk_settings_get_default())
+        g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+    g_signal_connect_after(s.window, "draw", G_CALLBACK(OnFirstDraw), nullptr);
+    gtk_widget_show(s.window);
+    gdk_display_flush(gtk_widget_get_display(s.window));
     return true;
 }
 
@@ -555,7 +580,13 @@ void TkEndDraw(int id) {
 TkEvent TkWaitEvent() {
     State& s = S();
     if (!s.window) return TkEvent{TkEventKind::Close, 0};
-    if (!gtk_widget_get_visible(s.window)) gtk_widget_show(s.window);
+    if (!s.waited) {
+        // GTK gives a window the focus of its first control as the window shows; this one
+        // showed before its controls came in.
+        s.waited = true;
+        if (!gtk_window_get_focus(GTK_WINDOW(s.window)))
+            gtk_widget_child_focus(s.window, GTK_DIR_TAB_FORWARD);
+    }
     while (s.events.empty()) gtk_main_iteration();
     TkEvent e = s.events.front();
     s.events.pop_front();
