@@ -29,6 +29,7 @@ struct Progress {
     png_uint_32 width, height;  // from the header
     png_uint_32 keptWidth, keptRows;  // the part of this picture that is shown
     bool interlaced, hasAlpha;
+    int channels;               // bytes per pixel in libpng's rows: 3 (RGB) or 4 (RGBA)
     int lastPass;               // the last pass that brings pixels of the kept rows...
     png_uint_32 lastPassRow;    // ...and its last row among them
     bool headerOk, done;
@@ -51,12 +52,14 @@ void OnHeader(png_structp png, png_infop info) {
     png_set_expand(png);
     png_set_gray_to_rgb(png);
     png_set_strip_16(png);
-    png_set_bgr(png);
-    if (!p->hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     // No png_set_interlace_handling: each pass's rows arrive as they are stored, and only the
-    // pixels that fall in the kept corner are placed.
+    // pixels that fall in the kept corner are placed. The rows come as RGB or RGBA and are put
+    // in the bitmap's order (blue, green, red, alpha) by OnRow: libpng's own filler and swap
+    // go over every row twice.
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row size");
+    p->channels = p->hasAlpha ? 4 : 3;
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * p->channels)
+        png_error(png, "unexpected row size");
     p->width = w;
     p->height = h;
     p->keptWidth = std::min<png_uint_32>(w, static_cast<png_uint_32>(p->areaWidth));
@@ -82,11 +85,15 @@ void OnRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass) {
     png_uint_32 y = p->interlaced ? PNG_ROW_FROM_PASS_ROW(rowNumber, pass) : rowNumber;
     if (y < p->keptRows) {
         uint8_t* out = p->kept + static_cast<size_t>(y) * p->keptWidth * 4;
-        if (!p->interlaced) {
-            std::memcpy(out, row, static_cast<size_t>(p->keptWidth) * 4);
-        } else {
-            for (png_uint_32 i = 0; i < PNG_PASS_COLS(p->keptWidth, pass); ++i)
-                std::memcpy(out + static_cast<size_t>(PNG_COL_FROM_PASS_COL(i, pass)) * 4, row + i * 4, 4);
+        const png_uint_32 count = p->interlaced ? PNG_PASS_COLS(p->keptWidth, pass) : p->keptWidth;
+        const bool alpha = p->channels == 4;
+        for (png_uint_32 i = 0; i < count; ++i) {
+            const png_bytep in = row + static_cast<size_t>(i) * (alpha ? 4 : 3);
+            uint8_t* q = out + static_cast<size_t>(p->interlaced ? PNG_COL_FROM_PASS_COL(i, pass) : i) * 4;
+            q[0] = in[2];
+            q[1] = in[1];
+            q[2] = in[0];
+            q[3] = alpha ? in[3] : 0xFF;
         }
     }
     if (pass == p->lastPass && rowNumber >= p->lastPassRow) {
