@@ -391,10 +391,6 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
     gtk_window_set_title(GTK_WINDOW(s.window), ToUtf8(caption).c_str());
     gtk_window_set_resizable(GTK_WINDOW(s.window), FALSE);
     gtk_window_set_position(GTK_WINDOW(s.window), GTK_WIN_POS_CENTER);
-    if (GdkPixbuf* icon = LoadPixbuf("png", GRIBANOL_ICON, GRIBANOL_ICON_SIZE)) {
-        gtk_window_set_icon(GTK_WINDOW(s.window), icon);
-        g_object_unref(icon);
-    }
     s.windowCss = AddOwnProvider(s.window);
     s.stylesheet = gtk_css_provider_new();
     gtk_css_provider_load_from_data(s.stylesheet, STYLESHEET, -1, nullptr);
@@ -423,6 +419,13 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
     g_signal_connect_after(s.window, "draw", G_CALLBACK(OnFirstDraw), nullptr);
     gtk_widget_show(s.window);
     gdk_display_flush(gtk_widget_get_display(s.window));
+    // The icon goes to the window manager once the window is on the display, as a change of
+    // its properties: set before, it was turned into the X icon pixmap as the window showed,
+    // the first drawing through the display (about 2 ms), which the window waited for.
+    if (GdkPixbuf* icon = LoadPixbuf("png", GRIBANOL_ICON, GRIBANOL_ICON_SIZE)) {
+        gtk_window_set_icon(GTK_WINDOW(s.window), icon);
+        g_object_unref(icon);
+    }
     return true;
 }
 
