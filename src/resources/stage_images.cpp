@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/files.h"
+#include "toolkit/pixels.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ struct Progress {
     uint8_t* kept;              // areaWidth * areaHeight * 4 bytes, owned by the caller
     png_uint_32 width, height;  // from the header
     png_uint_32 keptWidth, keptRows;  // the part of this picture that is shown
-    bool interlaced, hasAlpha;
-    int channels;               // bytes per pixel in libpng's rows: 3 (RGB) or 4 (RGBA)
+    bool interlaced, hasAlpha;  // libpng's rows are RGBA with alpha, else RGB
     int lastPass;               // the last pass that brings pixels of the kept rows...
     png_uint_32 lastPassRow;    // ...and its last row among them
     bool headerOk, done;
@@ -57,8 +57,7 @@ void OnHeader(png_structp png, png_infop info) {
     // in the bitmap's order (blue, green, red, alpha) by OnRow: libpng's own filler and swap
     // go over every row twice.
     png_read_update_info(png, info);
-    p->channels = p->hasAlpha ? 4 : 3;
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * p->channels)
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * (p->hasAlpha ? 4 : 3))
         png_error(png, "unexpected row size");
     p->width = w;
     p->height = h;
@@ -86,15 +85,10 @@ void OnRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass) {
     if (y < p->keptRows) {
         uint8_t* out = p->kept + static_cast<size_t>(y) * p->keptWidth * 4;
         const png_uint_32 count = p->interlaced ? PNG_PASS_COLS(p->keptWidth, pass) : p->keptWidth;
-        const bool alpha = p->channels == 4;
-        for (png_uint_32 i = 0; i < count; ++i) {
-            const png_bytep in = row + static_cast<size_t>(i) * (alpha ? 4 : 3);
-            uint8_t* q = out + static_cast<size_t>(p->interlaced ? PNG_COL_FROM_PASS_COL(i, pass) : i) * 4;
-            q[0] = in[2];
-            q[1] = in[1];
-            q[2] = in[0];
-            q[3] = alpha ? in[3] : 0xFF;
-        }
+        const bool alpha = p->hasAlpha, interlaced = p->interlaced;  // locals: out may alias *p
+        for (png_uint_32 i = 0; i < count; ++i)
+            PutBgra(out + static_cast<size_t>(interlaced ? PNG_COL_FROM_PASS_COL(i, pass) : i) * 4,
+                    row + static_cast<size_t>(i) * (alpha ? 4 : 3), alpha);
     }
     if (pass == p->lastPass && rowNumber >= p->lastPassRow) {
         // Everything that can be shown is in: leave libpng at once, so that nothing more is

@@ -1,5 +1,6 @@
 // pixels.h: the clipping of the two drawing operations, shared by the backends that keep a
-// drawing area's picture as pixels of their own (win32, gtk, web, headless).
+// drawing area's picture as pixels of their own (win32, gtk, web, headless), and the one
+// conversion of a decoded pixel into a bitmap's order.
 #pragma once
 
 #include <algorithm>
@@ -36,4 +37,13 @@ void BlitClipped(const TkBitmap& bitmap, int left, int top, int areaWidth, int a
                     copy(x, y, &bitmap.pixels[(static_cast<size_t>(y - top) * bitmap.width +
                                                static_cast<size_t>(x - left)) * 4]);
                 });
+}
+
+// Puts one pixel given as red, green, blue (and alpha, when `alpha` is set) into a bitmap's order
+// at `to`: blue, green, red, alpha; without an alpha channel the pixel is opaque.
+inline void PutBgra(uint8_t* to, const uint8_t* rgb, bool alpha) {
+    to[0] = rgb[2];
+    to[1] = rgb[1];
+    to[2] = rgb[0];
+    to[3] = alpha ? rgb[3] : 0xFF;
 }

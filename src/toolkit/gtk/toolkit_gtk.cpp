@@ -637,12 +637,8 @@ bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, i
         ok = out.pixels.Allocate(static_cast<size_t>(out.width) * out.height * 4);
         for (int y = 0; ok && y < out.height; ++y) {
             for (int x = 0; x < out.width; ++x) {
-                const guchar* p = src + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n;
-                uint8_t* q = &out.pixels[(static_cast<size_t>(y) * out.width + x) * 4];
-                q[0] = p[2];
-                q[1] = p[1];
-                q[2] = p[0];
-                q[3] = alpha ? p[3] : 255;
+                PutBgra(&out.pixels[(static_cast<size_t>(y) * out.width + x) * 4],
+                        src + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n, alpha);
             }
         }
     }
