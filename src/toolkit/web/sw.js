@@ -66,6 +66,10 @@ self.addEventListener('fetch', function (event) {
         if (!kept || replaced()) return;
         return caches.open(CACHE).then(function (cache) {
           return copy ? cache.put(name, copy) : cache.delete(name);
+        }).then(function () {
+          // The new worker may have deleted this cache between the check above and the open,
+          // which then made it anew: once replaced, this worker takes it away again.
+          if (replaced()) return caches.delete(CACHE);
         });
       }));
     }
