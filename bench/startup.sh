@@ -14,8 +14,9 @@
 # both sides alike. Prints medians, ratios and the load average.
 #
 # Usage: bench/startup.sh [gtk] [win32] [web]   (all three by default)
-# ROUNDS (default 17) sets the rounds. The packages come from tools/packages/core.txt, gtk.txt,
-# gtk-test.txt (Xvfb, Xlib), bench.txt (the Damage extension's headers), windows.txt and web.txt.
+# ROUNDS (default 17) sets the rounds, PAUSE (default 1) the seconds between two Wine runs. The
+# packages come from tools/packages/core.txt, gtk.txt, gtk-test.txt (Xvfb, Xlib), bench.txt (the
+# Damage extension's headers), windows.txt and web.txt.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${ROUNDS:-17}
@@ -43,9 +44,10 @@ ms() { awk -v u="$1" 'BEGIN { printf "%7.1f ms", u / 1000 }'; }
 mib() { awk -v k="$1" 'BEGIN { printf "%6.1f MiB", k / 1024 }'; }
 
 # race NAME... : runs each named program ROUNDS times, alternately, through the probe; a program
-# NAME is started by the command in cmd[NAME]. Then prints the medians, and the ratios of the
-# first name (the game) to each other one.
+# NAME is started by the command in cmd[NAME], "pause" seconds after the run before. Then prints
+# the medians, and the ratios of the first name (the game) to each other one.
 declare -A cmd
+pause=0
 race() {
   local names=("$@") r i n line map frame rss cpu code
   declare -A maps frames rsss cpus
@@ -53,6 +55,7 @@ race() {
     for ((i = 0; i < ${#names[@]}; i++)); do
       # Forwards in even rounds, backwards in odd ones.
       if ((r % 2)); then n=${names[${#names[@]} - 1 - i]}; else n=${names[i]}; fi
+      sleep "$pause"
       # shellcheck disable=SC2086  # cmd[] holds a command line
       line=$("$out/startup_probe" "$out/data" ${cmd[$n]})
       read -r map frame rss cpu code <<<"$line"
@@ -128,8 +131,13 @@ if wants win32; then
   for _ in 1 2; do
     for n in game empty controls-only; do "$out/startup_probe" "$out/data" ${cmd[$n]} >/dev/null; done
   done
-  say "the .exe under Wine $(wine --version 2>/dev/null | sed 's/^wine-//') in Xvfb (no window manager)"
+  # Started back to back, a Wine program began while the Wine server and Wine's desktop were
+  # still closing the one before: from the start to the program's first line of code took
+  # 57-197 ms (21 rounds); a second apart, 57-81 ms.
+  pause=${PAUSE:-1}
+  say "the .exe under Wine $(wine --version 2>/dev/null | sed 's/^wine-//') in Xvfb (no window manager), $pause s between runs"
   race game empty controls-only
+  pause=0
 fi
 
 if wants web; then

@@ -291,8 +291,19 @@ bool DecodeLine(const uint8_t* data, size_t size, std::u16string& out) {
 
 // --- loading ---
 
-// Each read asks for this much, whatever size the file reports.
+// A read asks for this much once the file has given what it reports (it grew, or it reports
+// 0 as /proc files do).
 static constexpr size_t READ_BLOCK = size_t{1} << 20;
+// Up to the size the file reports, a read asks for what is left of it and this much more, which
+// shows at once whether the file ends there. Wine touches every page of the room a read is
+// given, whatever the file holds: a read of 1 MiB into fresh room took 1.8 ms there for a
+// 9 KB dictionary, against 0.03 ms for one of its size.
+static constexpr size_t READ_PAST_END = 4096;
+
+static size_t ReadAsk(const WordList& list, long long reported) {
+    if (reported <= 0 || list.size > static_cast<unsigned long long>(reported)) return READ_BLOCK;
+    return std::min(READ_BLOCK, static_cast<size_t>(reported) - list.size + READ_PAST_END);
+}
 
 // Reads the open file to its end into `list`; false on a read error, or when the dictionary
 // does not fit in memory.
@@ -309,9 +320,10 @@ static bool ReadDictionary(int file, WordList& list) {
         TkPrepareWrite(list.bytes.get(), static_cast<size_t>(reported));
     }
     for (;;) {
-        uint8_t* room = WordListRoom(list, READ_BLOCK);
+        const size_t ask = ReadAsk(list, reported);
+        uint8_t* room = WordListRoom(list, ask);
         if (!room) return false;
-        long long got = TkReadFile(file, room, READ_BLOCK);
+        long long got = TkReadFile(file, room, ask);
         if (got < 0) return false;
         if (got == 0) break;
         if (!WordListAdd(list, static_cast<size_t>(got))) return false;

@@ -325,20 +325,8 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = CLASS_NAME;
-        wc.hIcon = static_cast<HICON>(LoadImageW(s.instance, MAKEINTRESOURCEW(IDI_GRIBANOL),
-                                                 IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                                 GetSystemMetrics(SM_CYICON), LR_SHARED));
-        wc.hIconSm = static_cast<HICON>(LoadImageW(s.instance, MAKEINTRESOURCEW(IDI_GRIBANOL),
-                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
         s.windowClass = RegisterClassExW(&wc);
         if (!s.windowClass) return false;
-    }
-    if (!s.uiFont) {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-            s.uiFont = CreateFontIndirectW(&metrics.lfMessageFont);
     }
 
     // Caption, system menu and close box; no sizing border, no minimise or maximise box.
@@ -355,6 +343,23 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
                                nullptr, nullptr, s.instance, nullptr);
     if (!s.window) return false;
     ShowWindow(s.window, SW_SHOW);
+    // The icons and the controls' font come once the window shows. Under Wine, icons of the
+    // window class were turned into the X window's icon as the window was made: with them, the
+    // window mapped about 2 ms later. The window's own icons stand for the class's in its
+    // caption, the taskbar and Alt+Tab.
+    const struct { WPARAM kind; int cx, cy; } icons[] = {{ICON_BIG, SM_CXICON, SM_CYICON},
+                                                         {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
+    for (const auto& i : icons) {
+        if (HANDLE icon = LoadImageW(s.instance, MAKEINTRESOURCEW(IDI_GRIBANOL), IMAGE_ICON,
+                                     GetSystemMetrics(i.cx), GetSystemMetrics(i.cy), LR_SHARED))
+            SendMessageW(s.window, WM_SETICON, i.kind, reinterpret_cast<LPARAM>(icon));
+    }
+    if (!s.uiFont) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+            s.uiFont = CreateFontIndirectW(&metrics.lfMessageFont);
+    }
     UpdateWindow(s.window);
     // The common controls (version 6, themed, through the manifest), looked up rather than
     // imported (system_dlls.h), once the window shows and before its first control: under Wine

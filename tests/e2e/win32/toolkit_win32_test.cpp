@@ -7,6 +7,7 @@
 #include <wincodec.h>
 
 #include <cstring>
+#include <vector>
 
 #include "app/game_state.h"
 #include "../../support/bitmap_craft.h"
@@ -15,6 +16,7 @@
 #include "resources/stage_images.h"
 #include "toolkit/files.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/resource_ids.h"
 #include "toolkit/win32/system_dlls.h"
 #include "window/main_window.h"
 
@@ -62,6 +64,53 @@ TEST_F(Win32Toolkit, MaskedWordFieldUsesArial24PointsOfTheDisplay) {
     LOGFONTW status = FontOf(GetDlgItem(window, CTRL_STATUS));
     EXPECT_NE(std::wstring(status.lfFaceName) + std::to_wstring(status.lfHeight),
               std::wstring(mask.lfFaceName) + std::to_wstring(mask.lfHeight));
+}
+
+// The pixels of an icon's colour bitmap, top row first, and its size; nothing when it has none.
+struct IconBits {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+IconBits BitsOf(HICON icon) {
+    IconBits bits;
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return bits;
+    BITMAP bm{};
+    if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm)) {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof bi.bmiHeader, bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        std::vector<uint32_t> pixels(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+        HDC dc = GetDC(nullptr);
+        if (GetDIBits(dc, info.hbmColor, 0, bm.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS) == bm.bmHeight)
+            bits = {bm.bmWidth, bm.bmHeight, std::move(pixels)};
+        ReleaseDC(nullptr, dc);
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return bits;
+}
+
+// The window shows the game's icon at the system's large and small sizes, whether it is the
+// window's own or its class's. (Another process cannot read a window's icon under Wine.)
+TEST_F(Win32Toolkit, WindowShowsTheGamesIconAtBothSizes) {
+    ASSERT_TRUE(CreateMainWindow());
+    HWND window = FindWindowW(L"GribanolMainWindow", nullptr);
+    ASSERT_NE(window, nullptr);
+    const struct { WPARAM kind; int cx, cy; int classIndex; } sizes[] = {
+        {ICON_BIG, SM_CXICON, SM_CYICON, GCLP_HICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON, GCLP_HICONSM}};
+    for (const auto& z : sizes) {
+        const int w = GetSystemMetrics(z.cx), h = GetSystemMetrics(z.cy);
+        auto shown = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, z.kind, 0));
+        if (!shown) shown = reinterpret_cast<HICON>(GetClassLongPtrW(window, z.classIndex));
+        HICON game = static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_GRIBANOL), IMAGE_ICON, w, h, 0));
+        IconBits got = BitsOf(shown), want = BitsOf(game);
+        if (game) DestroyIcon(game);
+        ASSERT_FALSE(want.pixels.empty()) << "no " << w << "x" << h << " image of the game's icon";
+        EXPECT_EQ(got.width, w);
+        EXPECT_EQ(got.height, h);
+        EXPECT_TRUE(got.pixels == want.pixels) << "the " << w << "x" << h << " icon is not the game's";
+    }
 }
 
 // What a screen reader asks the control for its name.
