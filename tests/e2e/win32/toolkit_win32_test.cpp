@@ -1,5 +1,6 @@
 // toolkit_win32_test.cpp: checks inside the game's own process that no other process can make:
-// the masked-word field's font, Windows' picture decoder and the Windows file functions.
+// the masked-word field's font, the window's icons, Windows' picture decoder and the Windows
+// file functions.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <oleacc.h>
