@@ -23,9 +23,10 @@ set_target_properties(gribanol PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GRIBANOL_PA
 # events; only the calls that lead to them are instrumented (none of them is indirect).
 # The stack is sized here, not left to Emscripten's default, which shrank from 5 MiB (Debian
 # 12's 3.1.6) to 64 KiB (Debian 13's 3.1.69); the setting was renamed in 3.1.25. The runtime
-# stays alive while main waits for an event: noExitRuntime must be one of the Module properties
-# the page passes in (pre.js sets it), or 3.1.69 ends the runtime at main's first wait; so must
-# instantiateWasm, by which pre.js hands over the code that the page asked for as it started.
+# stays alive while the game waits for an event: noExitRuntime must be one of the Module
+# properties the page passes in (pre.js sets it), or 3.1.69 ends the runtime at the first wait;
+# so must instantiateWasm, by which pre.js hands over the code that the page asked for as it
+# started, and onRuntimeInitialized, by which it starts the game (GbStart, main_web.cpp).
 if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.25)
   set(_stack_setting TOTAL_STACK)
 else()
@@ -40,7 +41,8 @@ target_link_options(gribanol PRIVATE -Oz -fno-exceptions -fno-rtti
   --js-library ${_web}/toolkit_web.js --pre-js ${_web}/pre.js
   -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
   -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_IMPORTS=['GbWaitEvent','GbMessageBox']"
-  -s${_stack_setting}=1048576 "-sINCOMING_MODULE_JS_API=['preRun','noExitRuntime','instantiateWasm']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
+  -s${_stack_setting}=1048576 "-sINCOMING_MODULE_JS_API=['preRun','noExitRuntime','instantiateWasm','onRuntimeInitialized']"
+  "-sEXPORTED_FUNCTIONS=['_GbStart']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0)
 
 # The Closure Compiler shrinks the JavaScript to half (tools/build-web.sh installs it from npm,

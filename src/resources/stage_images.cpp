@@ -91,10 +91,14 @@ void OnRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass) {
                     row + static_cast<size_t>(i) * (alpha ? 4 : 3), alpha);
     }
     if (pass == p->lastPass && rowNumber >= p->lastPassRow) {
-        // Everything that can be shown is in: leave libpng at once, so that nothing more is
-        // inflated (a few bytes of image data can stand for gigabytes of rows or padding).
+        // Everything that can be shown is in. While rows of the picture remain, leave libpng at
+        // once, so that nothing more is inflated (a few bytes of image data can stand for
+        // gigabytes of rows or padding). After the last row of a picture that is not interlaced
+        // libpng inflates no more rows (what is left of the slice it was given is at most a
+        // warning), and Feed gives it nothing more: no longjmp, which in the page is a
+        // JavaScript exception, and a page's first one costs it about 2 ms.
         p->done = true;
-        png_longjmp(png, 1);
+        if (p->interlaced || rowNumber + 1 < p->height) png_longjmp(png, 1);
     }
 }
 
@@ -145,6 +149,7 @@ size_t Feed(png_structp png, png_infop info, const uint8_t* data, size_t size, P
             if (slice == 0) return 0;  // more image data than the shown part can need
             p->imageDataFed += slice;
             png_process_data(png, info, const_cast<png_bytep>(chunk + 8 + at), slice);
+            if (p->done) return p->chunkAt;
             at += slice;
         }
         png_process_data(png, info, const_cast<png_bytep>(chunk + 8 + length), 4);

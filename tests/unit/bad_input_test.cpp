@@ -128,6 +128,21 @@ const BadInput BAD_INPUTS[] = {
     // Nothing after the pixels is read, so a missing end chunk costs nothing.
     {"picture_without_end_chunk", Picture3([] { return Cut(GoodPicture(), GoodPicture().size() - IEND_SIZE); }),
      u"", u"CHAT"},
+    // Nor is anything after the last row: image data that goes on past it, or bytes that are
+    // no chunk after the image data.
+    {"picture_image_data_longer_than_its_rows_loads",
+     Picture3([] {
+         return craft::File(craft::IhdrData(20, 20, 8, 2, false),
+                            {craft::Chunk("IDAT", craft::DeflateZeroRows(1 + 20 * 3, 21))});
+     }),
+     u"", u"CHAT"},
+    {"picture_junk_after_its_image_data_loads",
+     Picture3([] {
+         Bytes b = Cut(GoodPicture(), GoodPicture().size() - IEND_SIZE);
+         b.insert(b.end(), {'j', 'u', 'n', 'k', '!'});
+         return b;
+     }),
+     u"", u"CHAT"},
     {"picture_bad_header_crc", Picture3([] { return Flip(GoodPicture(), IHDR_END - 1); }), NO_PICTURES, u""},
     {"picture_bad_image_data_crc", Picture3([] { return Flip(GoodPicture(), GoodPicture().size() - IEND_SIZE - 1); }),
      NO_PICTURES, u""},

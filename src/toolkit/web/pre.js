@@ -1,6 +1,8 @@
 // pre.js: the page (index.html) asked for the game's code and its files as it started
 // (gribanolStart); start-up waits for the files, and the code is compiled as it arrives.
-Module['noExitRuntime'] = true;  // main waits for the page's events: the runtime stays
+Module['noExitRuntime'] = true;  // the game waits for the page's events: the runtime stays
+// The game starts once the files are in and the runtime is up (main_web.cpp).
+Module['onRuntimeInitialized'] = function () { Module['_GbStart'](); };
 Module['preRun'] = [function () {
   addRunDependency('gribanol-files');
   window['gribanolStart']['files'].then(function (files) {

@@ -114,12 +114,11 @@ mergeInto(LibraryManager.library, {
       el.textContent = GB.text(text, length);
       el.style.lineHeight = (height - 4) + 'px';
     } else {
+      // White (index.html) until its first picture; the canvas gets its drawing context then,
+      // not here: a page's first 2D context takes about 2 ms, which the window would wait for.
       el = GB.element('canvas', 'gb-area');
       el.width = width;
       el.height = height;
-      var context = el.getContext('2d', { 'alpha': false });
-      context.fillStyle = '#fff';
-      context.fillRect(0, 0, width, height);
     }
     el.style.left = x + 'px';
     el.style.top = y + 'px';
@@ -183,7 +182,7 @@ mergeInto(LibraryManager.library, {
   GbShowPicture: function (id, rgba, width, height) {
     var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4).buffer),
                                width, height);
-    GB.controls[id].getContext('2d').putImageData(pixels, 0, 0);
+    GB.controls[id].getContext('2d', { 'alpha': false }).putImageData(pixels, 0, 0);
   },
 
   GbTakeEvent__deps: ['$GB'],
