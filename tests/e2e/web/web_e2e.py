@@ -574,9 +574,13 @@ def case_install(page, b, url):
           "icons of 192 and 512 pixels")
 
 
-CACHED = ("caches.keys().then(function(k){return Promise.all(k.map(function(n){"
-          "return caches.open(n).then(function(c){return c.keys();}).then(function(r){"
-          "return [n, r.map(function(q){return q.url.split('/').pop();}).sort()];});}));})")
+# Only the names: opening a cache by its name makes it anew when a worker has just deleted it.
+CACHES = "caches.keys()"
+
+
+def cached_files(page, name):
+    return page.js("caches.open(%r).then(function(c){return c.keys();}).then(function(r){"
+                   "return r.map(function(q){return q.url.split('/').pop();}).sort();})" % name)
 
 
 def changed_later(path):
@@ -592,9 +596,12 @@ def worker_ready(page, files):
     wait_for(lambda: page.js("!!navigator.serviceWorker.controller"),
              "the service worker serves the page")
     want = sorted(files)
-    caches = wait_for(lambda: (lambda c: c if len(c) == 1 and c[0][1] == want else None)(
-        page.js(CACHED)), "one cache holds the page's and the game's files: %r" % want)
-    return caches[0][0]
+    # A first visit makes one cache, which nothing deletes while the page is open.
+    name = wait_for(lambda: (lambda k: k[0] if len(k) == 1 else None)(page.js(CACHES)),
+                    "the service worker makes one cache")
+    wait_for(lambda: cached_files(page, name) == want,
+             "the cache holds the page's and the game's files: %r" % want)
+    return name
 
 
 def play_abba(page):
@@ -660,11 +667,11 @@ def case_release(page, b, url):
         changed_later(os.path.join(page.site, name))
     b.navigate(url)
     page.ready()
-    wait_for(lambda: (lambda c: len(c) == 1 and c[0][0] != old)(page.js(CACHED)),
-             "the new release's cache replaces %s" % old)
-    cached = page.js("caches.keys().then(function(k){return caches.open(k[0]);}).then(function(c)"
-                     "{return c.match('gribanol.wasm');}).then(function(r){return r.arrayBuffer();})"
-                     ".then(function(a){return a.byteLength;})")
+    new = wait_for(lambda: (lambda k: k[0] if len(k) == 1 and k[0] != old else None)(
+        page.js(CACHES)), "the new release's cache replaces %s" % old)
+    cached = page.js("caches.open(%r).then(function(c){return c.match('gribanol.wasm');})"
+                     ".then(function(r){return r.arrayBuffer();})"
+                     ".then(function(a){return a.byteLength;})" % new)
     check(cached == size, "the cache holds the new gribanol.wasm (%d bytes, %r)" % (size, cached))
     b.set_offline(True)
     b.navigate(url)
