@@ -626,9 +626,13 @@ def case_offline(page, b, url):
     b.navigate(url.rsplit("/", 1)[0] + "/")
     page.ready()
     play_abba(page)
-    check(page.js("navigator.onLine") is False and page.server.asked[asked:] == [],
+    # Some time after a navigation the browser itself asks for sw.js, to look for a new release;
+    # DevTools' emulation reaches the page and its worker but not that check (seen 4 s after the
+    # two games here, and within them on a busy machine). Without a network it fails like the rest.
+    asked_by_page = [p for p in page.server.asked[asked:] if p != "/sw.js"]
+    check(page.js("navigator.onLine") is False and asked_by_page == [],
           "without network the page loaded and played twice without asking the server anything "
-          "(%r)" % page.server.asked[asked:])
+          "(%r)" % asked_by_page)
 
 
 def case_fresh_files(page, b, url):
