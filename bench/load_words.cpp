@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "resources/word_list.h"
 #include "text/utf.h"
 #include "word_dump.h"

@@ -16,6 +16,8 @@
 
 #include "support/png_craft.h"
 #include "resources/stage_images.h"
+#include "game/controls.h"
+#include "toolkit/pictures.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // startup.cpp: start-up and shut-down, the only place that tells the player about a failure.
 #include "app/startup.h"
 
-#include "app/game_state.h"
+#include "game/game_state.h"
+#include "game/texts.h"
 #include "play/play.h"
 #include "toolkit/toolkit.h"
 #include "window/main_window.h"

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "app/game_state.h"
+#include "game/controls.h"
+#include "game/rules.h"
 #include "resources/word_list.h"
-#include "window/main_window.h"
 
 namespace {
 

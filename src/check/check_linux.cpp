@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "check/check.h"
+#include "game/controls.h"
 #include "text/utf.h"
-#include "window/main_window.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "check/check.h"
+#include "game/controls.h"
 #include "text/utf.h"
 #include "toolkit/win32/system_dlls.h"
 #include "toolkit/win32/wide.h"
-#include "window/main_window.h"
 
 namespace {
 

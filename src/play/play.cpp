@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "app/game_state.h"
+#include "game/colors.h"
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "game/rules.h"
+#include "game/texts.h"
 #include "resources/stage_images.h"
 #include "resources/word_list.h"
 #include "toolkit/toolkit.h"
-#include "window/main_window.h"
-
-static constexpr TkColor COLOR_GREEN{0, 255, 0};
-static constexpr TkColor COLOR_RED{255, 0, 0};
 
 static std::u16string Number(int n) {
     std::string digits = std::to_string(n);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/colors.h"
 #include "toolkit/files.h"
 #include "toolkit/pixels.h"
 
@@ -274,7 +275,7 @@ bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int areaWidth, i
     // for, and libpng only warns about a chunk over its 8 MB limit before it allocates the
     // length the chunk declares (a 200-byte file can ask for 2 GB that way).
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    TkBytes kept;
+    MallocBytes kept;
     if (!kept.Allocate(static_cast<size_t>(areaWidth) * areaHeight * 4)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -302,8 +303,8 @@ bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int areaWidth, i
 // The icon that the platform's decoder gets: the first image of `data` alone, so that it cannot
 // pick another (a PNG it would inflate itself, or one larger than the first). Empty when memory
 // runs out.
-static TkBytes FirstIconImage(const uint8_t* data, size_t length, size_t at) {
-    TkBytes one;
+static MallocBytes FirstIconImage(const uint8_t* data, size_t length, size_t at) {
+    MallocBytes one;
     const size_t directory = ICON_DIRECTORY + ICON_ENTRY;
     if (!one.Allocate(directory + length)) return one;
     std::memcpy(one.data(), data, ICON_DIRECTORY);
@@ -320,7 +321,7 @@ bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out) {
         return DecodePng(data, size, out, GALLOWS_WIDTH, GALLOWS_HEIGHT);
     TkImageKind kind;
     if (!PlatformPictureAllowed(data, size, kind)) return false;  // nothing else is a picture
-    TkBytes icon;
+    MallocBytes icon;
     if (kind == TkImageKind::Icon) {
         // The first image is the picture, as Windows' own decoder has it. One that is a PNG goes
         // through DecodePng with all its limits; the platform never inflates it.
@@ -343,7 +344,7 @@ bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out) {
 
 // Reads a whole picture file into `bytes`, refusing one larger than MAX_PICTURE_FILE_BYTES;
 // false too when memory runs out.
-static bool ReadPictureFile(const std::u16string& path, TkBytes& bytes) {
+static bool ReadPictureFile(const std::u16string& path, MallocBytes& bytes) {
     int file = TkOpenFile(path);
     if (file < 0) return false;
     const long long reported = TkFileSize(file);
@@ -379,7 +380,7 @@ std::u16string StageFileName(int k) {
 int LoadStageImages(const std::u16string& dir, StageImages& stages) {
     bool all = true;
     for (int k = 1; k <= STAGE_COUNT; ++k) {
-        TkBytes bytes;
+        MallocBytes bytes;
         TkBitmap image;
         if (ReadPictureFile(dir + StageFileName(k), bytes) && DecodePicture(bytes.data(), bytes.size(), image))
             stages.image[k] = std::move(image);

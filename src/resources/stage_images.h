@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "game/controls.h"
+#include "game/rules.h"
+#include "toolkit/pictures.h"
 #include "toolkit/toolkit.h"
-
-inline constexpr int STAGE_COUNT = 7;
-inline constexpr int GALLOWS_WIDTH = 159;
-inline constexpr int GALLOWS_HEIGHT = 128;
 
 // Handles 1 to 7 (index 0 is unused). A handle is empty (width 0) until its picture has loaded.
 struct StageImages {

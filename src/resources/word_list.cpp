@@ -315,9 +315,6 @@ static bool ReadDictionary(int file, WordList& list) {
         if (static_cast<unsigned long long>(reported) > SIZE_MAX - READ_BLOCK ||
             !WordListRoom(list, static_cast<size_t>(reported) + READ_BLOCK))
             return false;
-        // The system may supply the pages the file will fill now, in one go; pages beyond come
-        // as they are written.
-        TkPrepareWrite(list.bytes.get(), static_cast<size_t>(reported));
     }
     for (;;) {
         const size_t ask = ReadAsk(list, reported);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/heap.h"
+#include "memory/malloc_bytes.h"
 
 // The dictionary kept as read: the file's bytes in one buffer, plus where every 64th line begins
 // (a noted line). An entry is decoded from its bytes when it is asked for. Entries appended as
@@ -18,10 +18,10 @@ struct WordList {
     // At least 64, so that 64 bytes of text hold at most one noted line.
     static constexpr size_t LINES_PER_NOTE = 64;
     // Both blocks come from malloc, so that running out of memory is an answer, not an abort.
-    std::unique_ptr<uint8_t[], TkFree> bytes;  // the text; room beyond `size` is not yet read
+    std::unique_ptr<uint8_t[], MallocDeleter> bytes;  // the text; room beyond `size` is not yet read
     size_t size = 0;
     size_t capacity = 0;
-    std::unique_ptr<uint64_t[], TkFree> starts;  // starts[j]: where line (j + 1) * LINES_PER_NOTE begins
+    std::unique_ptr<uint64_t[], MallocDeleter> starts;  // starts[j]: where line (j + 1) * LINES_PER_NOTE begins
     size_t noted = 0;                            // entries of `starts` in use...
     size_t notedCapacity = 0;                    // ...and room for
     bool outOfMemory = false;  // a noted line found no room: the list is incomplete

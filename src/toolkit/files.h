@@ -20,6 +20,3 @@ long long TkReadFile(int handle, void* buffer, size_t size);
 // The file's size in bytes, or -1 when unknown.
 long long TkFileSize(int handle);
 void TkCloseFile(int handle);
-// A hint that the program is about to write this memory, so that the system may supply its
-// pages now in one go; it may do nothing. Only whole pages inside the range are affected.
-void TkPrepareWrite(void* start, size_t size);

@@ -1,7 +1,8 @@
-// toolkit.h: the few procedures the game needs from a GUI toolkit, and the way in.
+// toolkit.h: the few procedures the game needs from a GUI toolkit.
 //
 // Exactly one implementation is linked into each program (win32, gtk, web or headless); files and
-// the working directory are the other half of the contract, in files.h. Controls are addressed
+// the working directory are the other half of the contract, in files.h, and what a picture may
+// ask of us and the platform's own picture decoders are in pictures.h. Controls are addressed
 // by the small numbers the game chooses; an operation on a number that names no control does
 // nothing. Texts cross this boundary as UTF-16; each backend converts at its edge.
 #pragma once
@@ -12,21 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/heap.h"
-
-// --- the way in ---
-// The game itself: prepares the GameState, loads the dictionary and the pictures, runs the main
-// window, tears the toolkit down (app/startup.cpp). Each backend's entry point (main, wWinMain)
-// calls it and returns its result, always 0, as the process's exit code.
-int GameMain();
+#include "memory/malloc_bytes.h"
 
 struct TkColor {
     uint8_t r, g, b;
     friend bool operator==(const TkColor&, const TkColor&) = default;
 };
 
-// A drawing area's picture starts in it; the game paints the window and the gallows with it.
-inline constexpr TkColor COLOR_WHITE{255, 255, 255};
+// The colour a drawing area's picture starts in: white.
+inline constexpr TkColor TK_AREA_START_COLOR{255, 255, 255};
 
 struct TkRect {
     int x, y, width, height;
@@ -41,7 +36,7 @@ struct TkBitmap {
     // a PNG, a 32-bit icon, a bitmap with an alpha mask), on every platform alike; whether any
     // pixel is in fact see-through does not change it. Without one, alpha is 255 everywhere.
     bool hasAlpha = false;
-    TkBytes pixels;  // width * height * 4 bytes
+    MallocBytes pixels;  // width * height * 4 bytes
 };
 
 enum class TkEventKind { Control, Close };
@@ -50,18 +45,6 @@ struct TkEvent {
     TkEventKind kind;
     int control;  // the control's number, for TkEventKind::Control
 };
-
-// --- limits on what a picture may ask of us ---
-inline constexpr long long MAX_PICTURE_FILE_BYTES = 64LL * 1024 * 1024;
-inline constexpr uint32_t MAX_PICTURE_SIDE = 16384;
-inline constexpr uint64_t MAX_PICTURE_PIXELS = 64ULL * 1000 * 1000;
-
-// Whether a picture of this size may be decoded: neither side 0 or negative, none above
-// MAX_PICTURE_SIDE, and no more than MAX_PICTURE_PIXELS in all.
-constexpr bool PictureSizeAllowed(long long width, long long height) {
-    return width > 0 && height > 0 && width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE &&
-           static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= MAX_PICTURE_PIXELS;
-}
 
 // --- life cycle and messages ---
 // Once, before anything else (common controls and COM on Windows). Returns false when nothing
@@ -110,20 +93,3 @@ void TkEndDraw(int id);
 // --- events ---
 // Blocks until a control is activated or the window's close request arrives.
 TkEvent TkWaitEvent();
-
-// --- pictures the platform decodes itself ---
-// Windows bitmaps and icons. The platform's decoders hold the whole picture while they decode
-// it, so these may hold no more pixels than MAX_PLATFORM_PICTURE_PIXELS, checked against what
-// the file's headers declare before a decoder runs: at most 1 MiB of pixels.
-enum class TkImageKind { Bitmap, Icon };
-inline constexpr uint64_t MAX_PLATFORM_PICTURE_PIXELS = 512 * 512;
-constexpr bool PlatformPictureSizeAllowed(long long width, long long height) {
-    return PictureSizeAllowed(width, height) &&
-           static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= MAX_PLATFORM_PICTURE_PIXELS;
-}
-// Decodes a bitmap or icon file's bytes, whose kind the caller recognised by their first bytes
-// and whose declared sizes it checked, and keeps only the top-left keepWidth by keepHeight
-// pixels in `out`: the whole picture is never copied. Returns false when the platform has no
-// decoder for them or they do not decode as that kind.
-bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, int keepWidth,
-                           int keepHeight, TkBitmap& out);

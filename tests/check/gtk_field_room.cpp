@@ -5,9 +5,10 @@
 
 #include <cstdio>
 
-#include "app/game_state.h"
-#include "toolkit/toolkit.h"
+#include "game/controls.h"
+#include "game/game_state.h"
 #include "window/main_window.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 

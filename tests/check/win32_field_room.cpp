@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "toolkit/toolkit.h"
+#include "game/controls.h"
 #include "window/main_window.h"
 
 int main() {

@@ -20,6 +20,7 @@
 #include "../support/child_measure.h"
 #include "../support/hostile_files.h"
 #include "resources/stage_images.h"
+#include "toolkit/pictures.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "support/png_craft.h"
-#include "app/game_state.h"
+#include "game/controls.h"
+#include "game/game_state.h"
 #include "app/startup.h"
 #include "resources/stage_images.h"
 #include "test_support.h"
 #include "toolkit/headless/headless.h"
-#include "window/main_window.h"
 
 #if defined(__unix__)
 #include <sys/resource.h>

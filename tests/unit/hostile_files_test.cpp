@@ -22,6 +22,9 @@
 #include "resources/stage_images.h"
 #include "test_support.h"
 #include "toolkit/headless/headless.h"
+#include "game/controls.h"
+#include "game/rules.h"
+#include "toolkit/pictures.h"
 
 namespace {
 

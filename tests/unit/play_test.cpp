@@ -1,10 +1,10 @@
 // play_test.cpp: games played through the headless toolkit, as a player sees them.
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "game/controls.h"
+#include "game/game_state.h"
 #include "test_support.h"
 #include "toolkit/headless/headless.h"
-#include "window/main_window.h"
 
 namespace {
 

@@ -3,11 +3,13 @@
 
 #include "../support/dib_craft.h"
 #include "../support/hostile_files.h"
-#include "app/game_state.h"
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "game/rules.h"
+#include "toolkit/pictures.h"
 #include "resources/stage_images.h"
 #include "test_support.h"
 #include "toolkit/headless/headless.h"
-#include "window/main_window.h"
 
 namespace {
 

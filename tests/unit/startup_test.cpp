@@ -1,11 +1,12 @@
 // startup_test.cpp: the whole program on the headless toolkit, from start-up to exit.
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "game/rules.h"
 #include "app/startup.h"
 #include "test_support.h"
 #include "toolkit/headless/headless.h"
-#include "window/main_window.h"
 
 namespace {
 

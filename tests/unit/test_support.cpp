@@ -9,11 +9,13 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/game_state.h"
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "game/rules.h"
+#include "window/main_window.h"
 #include "play/play.h"
 #include "text/utf.h"
 #include "toolkit/headless/headless.h"
-#include "window/main_window.h"
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 

@@ -1,12 +1,13 @@
 // window_test.cpp: the main window and its controls as the player first sees them.
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "window/main_window.h"
 #include "app/startup.h"
 #include "play/play.h"
 #include "test_support.h"
 #include "toolkit/headless/headless.h"
-#include "window/main_window.h"
 
 namespace {
 

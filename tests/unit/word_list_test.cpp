@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "resources/word_list.h"
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
 // main_gtk.cpp: the entry point of the Linux game.
-#include "toolkit/toolkit.h"
+#include "app/startup.h"
 
 int main() { return GameMain(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/pixels.h"
+#include "toolkit/pictures.h"
 #include "toolkit/toolkit.h"
 #include "text/utf.h"
 
@@ -456,7 +457,7 @@ bool TkCreateDrawingArea(int id, TkRect rect) {
         cairo_surface_destroy(surface);
         return false;
     }
-    FillSurface(surface, TkRect{0, 0, rect.width, rect.height}, COLOR_WHITE);
+    FillSurface(surface, TkRect{0, 0, rect.width, rect.height}, TK_AREA_START_COLOR);
     cairo_surface_mark_dirty(surface);
     GtkWidget* area = gtk_drawing_area_new();
     if (!Place(id, Kind::DrawingArea, area, rect)) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "toolkit/pictures.h"
 #include "toolkit/pixels.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool Create(int id, HeadlessKind kind, TkRect rect, std::u16string_view text) {
     c.rect = rect;
     c.text = std::u16string(text);
     if (kind == HeadlessKind::DrawingArea) {
-        c.offscreen.assign(static_cast<size_t>(rect.width) * rect.height, COLOR_WHITE);
+        c.offscreen.assign(static_cast<size_t>(rect.width) * rect.height, TK_AREA_START_COLOR);
         c.screen = c.offscreen;
     }
     s.controls[id] = std::move(c);

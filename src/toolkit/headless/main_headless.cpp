@@ -1,4 +1,4 @@
 // main_headless.cpp: the entry point of the game on the headless toolkit.
-#include "toolkit/toolkit.h"
+#include "app/startup.h"
 
 int main() { return GameMain(); }

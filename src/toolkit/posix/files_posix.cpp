@@ -33,6 +33,25 @@ constexpr int DIRECTORY_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;  // needs no r
 constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
+// Asks the system to supply the pages of this memory, which a read is about to fill, in one go;
+// only whole pages inside the range are affected.
+void PrepareWrite(void* start, size_t size) {
+#ifdef __linux__
+    // Linux 5.14 and later fault the whole range in at once, which costs far less than one trap
+    // per page at first write; older kernels refuse the advice, and the pages come as written.
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(start) + size) & ~(page - 1);
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)size;
+#endif
+}
+
 }  // namespace
 
 std::u16string TkWorkingDirectory() {
@@ -78,6 +97,7 @@ int TkOpenFile(const std::u16string& path) {
 }
 
 long long TkReadFile(int handle, void* buffer, size_t size) {
+    PrepareWrite(buffer, size);
     for (;;) {
         ssize_t got = read(handle, buffer, size);
         if (got >= 0) return got;
@@ -92,20 +112,3 @@ long long TkFileSize(int handle) {
 }
 
 void TkCloseFile(int handle) { close(handle); }
-
-void TkPrepareWrite(void* start, size_t size) {
-#ifdef __linux__
-    // Linux 5.14 and later fault the whole range in at once, which costs far less than one trap
-    // per page at first write; older kernels refuse the advice, and the pages come as written.
-#ifndef MADV_POPULATE_WRITE
-    constexpr int MADV_POPULATE_WRITE = 23;
-#endif
-    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(start) + size) & ~(page - 1);
-    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)start;
-    (void)size;
-#endif
-}

@@ -27,5 +27,3 @@ long long TkReadFile(int handle, void* buffer, size_t size) {
 long long TkFileSize(int handle) { return static_cast<long long>(GbFileSize(handle)); }
 
 void TkCloseFile(int handle) { GbCloseFile(handle); }
-
-void TkPrepareWrite(void*, size_t) {}

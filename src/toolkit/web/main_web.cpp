@@ -3,6 +3,6 @@
 // main: a main that returns, as the game's does at its first wait for an event, is ended by the
 // runtime with a thrown exception, and a page's first exception costs it about 2 ms before the
 // window can show.
-#include "toolkit/toolkit.h"
+#include "app/startup.h"
 
 extern "C" void GbStart() { GameMain(); }

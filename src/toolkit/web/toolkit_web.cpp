@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/pixels.h"
+#include "toolkit/pictures.h"
 #include "toolkit/toolkit.h"
 
 // Implemented in toolkit_web.js. Texts go over as UTF-16 code units with their count.

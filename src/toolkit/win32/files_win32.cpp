@@ -61,6 +61,3 @@ long long TkFileSize(int handle) {
 }
 
 void TkCloseFile(int handle) { _close(handle); }
-
-// Windows has no call that supplies pages ahead of a write; they come as first written.
-void TkPrepareWrite(void*, size_t) {}

@@ -1,7 +1,7 @@
 // main_win32.cpp: the entry point of the Windows game, a GUI-subsystem program.
 #include <windows.h>
 
-#include "toolkit/toolkit.h"
+#include "app/startup.h"
 
 // The command line is not read.
 extern "C" int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/pixels.h"
+#include "toolkit/pictures.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/accessible_name.h"
 #include "toolkit/win32/resource_ids.h"
@@ -404,7 +405,7 @@ bool TkCreateDrawingArea(int id, TkRect rect) {
         return false;
     }
     a.bits = static_cast<uint8_t*>(bits);
-    FillArea(a, TkRect{0, 0, a.width, a.height}, COLOR_WHITE);
+    FillArea(a, TkRect{0, 0, a.width, a.height}, TK_AREA_START_COLOR);
     a.previous = SelectObject(a.memory, a.bitmap);
     S().areas[id] = a;
     return true;
@@ -589,7 +590,7 @@ bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, i
     // Only the rectangle that can be shown is converted and copied.
     const UINT cw = std::min<UINT>(w, static_cast<UINT>(keepWidth));
     const UINT ch = std::min<UINT>(h, static_cast<UINT>(keepHeight));
-    TkBytes pixels;
+    MallocBytes pixels;
     if (!pixels.Allocate(static_cast<size_t>(cw) * ch * 4)) return false;
     const WICRect shown{0, 0, static_cast<INT>(cw), static_cast<INT>(ch)};
     if (FAILED(converter->CopyPixels(&shown, cw * 4, static_cast<UINT>(pixels.size()), pixels.data())))

@@ -4,6 +4,7 @@
 
 #include "../../support/bitmap_craft.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/pictures.h"
 
 namespace {
 

@@ -10,7 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game_state.h"
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "game/texts.h"
+#include "toolkit/pictures.h"
+#include "window/main_window.h"
 #include "../../support/bitmap_craft.h"
 #include "../../support/hostile_files.h"
 #include "driver_support.h"
@@ -19,7 +23,6 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/resource_ids.h"
 #include "toolkit/win32/system_dlls.h"
-#include "window/main_window.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// heap.h: memory that the loaders take for what a file holds. It comes from malloc, so that a
-// request the system cannot meet is answered with "no" instead of ending the process (new
+// malloc_bytes.h: memory that the loaders take for what a file holds. It comes from malloc, so
+// that a request the system cannot meet is answered with "no" instead of ending the process (new
 // throws, and the page is built without exceptions, where a failed new aborts).
 #pragma once
 
@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <memory>
 
-struct TkFree {
+// The deleter of a block that malloc or realloc gave.
+struct MallocDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 
-// A block of bytes that one owner holds; empty until Allocate succeeds.
-class TkBytes {
+// A block of bytes from malloc that one owner holds; empty until Allocate succeeds.
+class MallocBytes {
 public:
     // `size` bytes, their values unset; false (and the block empty) when memory runs out.
     bool Allocate(size_t size) {
@@ -44,6 +45,6 @@ public:
     const uint8_t& operator[](size_t i) const { return bytes_[i]; }
 
 private:
-    std::unique_ptr<uint8_t[], TkFree> bytes_;
+    std::unique_ptr<uint8_t[], MallocDeleter> bytes_;
     size_t size_ = 0;
 };

@@ -1,6 +1,7 @@
 // game_state.cpp: the one GameState, its start-up state, and the loaders that work on it.
-#include "app/game_state.h"
+#include "game/game_state.h"
 
+#include "game/texts.h"
 #include "toolkit/files.h"
 
 GameState gGame;
