@@ -106,8 +106,9 @@ void SayError(std::u16string_view line) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-    // As in the game: DLLs loaded by name come from System32 only.
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // As in the game: DLLs loaded by name come from System32 only (or, on a Windows 7 without
+    // SetDefaultDllDirectories, not from the working directory).
+    if (KeepDllSearchSafe() == DllSearch::UNCHANGED) return 2;
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf16(argv[i]));
     int code = CheckMain(args);

@@ -7,10 +7,11 @@
 
 #include "toolkit/toolkit.h"
 #include "game/controls.h"
+#include "toolkit/win32/system_dlls.h"
 #include "window/main_window.h"
 
 int main() {
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (KeepDllSearchSafe() != DllSearch::SYSTEM32) return 2;
     if (!TkInit() || !CreateMainWindow()) return 2;
     HWND window = FindWindowW(L"GribanolMainWindow", nullptr);
     HWND field = window ? GetDlgItem(window, CTRL_MASK) : nullptr;

@@ -1,5 +1,5 @@
-// system_dlls.cpp: the common controls' and the accessibility library's functions, looked up
-// at run time, and COM, started on first use.
+// system_dlls.cpp: the DLL search kept safe, the common controls' and the accessibility
+// library's functions, looked up at run time, and COM, started on first use.
 #include "toolkit/win32/system_dlls.h"
 
 namespace {
@@ -11,6 +11,24 @@ void Find(HMODULE dll, const char* name, F& out) {
 }
 
 }  // namespace
+
+DllSearch KeepDllSearchSafe(SetDefaultDllDirectoriesFn setDefaultDllDirectories) {
+    if (setDefaultDllDirectories && setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return DllSearch::SYSTEM32;
+    // A folder given to SetDllDirectoryW takes the working directory's place in the search; an
+    // empty one would take it out as well, but Wine keeps the working directory then.
+    wchar_t system32[MAX_PATH];
+    UINT n = GetSystemDirectoryW(system32, MAX_PATH);
+    return n > 0 && n < MAX_PATH && SetDllDirectoryW(system32) ? DllSearch::NO_WORKING_DIRECTORY
+                                                               : DllSearch::UNCHANGED;
+}
+
+DllSearch KeepDllSearchSafe() {
+    // kernel32 is in every process from its start: no DLL is loaded to find the function.
+    SetDefaultDllDirectoriesFn f = nullptr;
+    Find(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories", f);
+    return KeepDllSearchSafe(f);
+}
 
 const SystemDlls& Dlls() {
     static const SystemDlls dlls = [] {

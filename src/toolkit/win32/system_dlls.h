@@ -9,6 +9,21 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+// Where DLLs loaded by name may come from, set before the first one is loaded.
+enum class DllSearch {
+    SYSTEM32,            // System32 only (SetDefaultDllDirectories)
+    NO_WORKING_DIRECTORY,  // the usual search, System32 in the working directory's place
+    UNCHANGED,           // neither could be set
+};
+// SetDefaultDllDirectories is in kernel32 from Windows 8 on, and on Windows 7 with update
+// KB2533623 only: it is looked up, not imported, so that the program starts without it. Where it
+// is missing or fails, SetDllDirectoryW puts System32 in the working directory's place in the
+// search; the program's folder is then still searched first.
+DllSearch KeepDllSearchSafe();
+// The same with the function given (null: missing), for the tests of both ways.
+using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+DllSearch KeepDllSearchSafe(SetDefaultDllDirectoriesFn setDefaultDllDirectories);
+
 struct SystemDlls {
     BOOL(WINAPI* initCommonControlsEx)(const INITCOMMONCONTROLSEX*) = nullptr;
     BOOL(WINAPI* setWindowSubclass)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR) = nullptr;

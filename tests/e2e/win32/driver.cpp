@@ -7,6 +7,7 @@
 // every check held.
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <map>
 
 #include "driver_support.h"
@@ -419,14 +420,17 @@ void OtherDirectory() {
     CloseAndCheckExit(g);
 }
 
-// Runs `commandLine` in `dir` and waits for it to end; false when it cannot start or hangs.
+// Runs `commandLine` in `dir` and waits for it to end; false when it cannot start, hangs or
+// ends with an exit code other than 0.
 bool RunAndWait(std::wstring commandLine, const std::wstring& dir) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
         return false;
-    bool ended = WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0;
+    DWORD code = 1;
+    bool ended = WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0 &&
+                 GetExitCodeProcess(pi.hProcess, &code) && code == 0;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return ended;
@@ -475,6 +479,17 @@ void PlantedDlls() {
     // ...and no copy once the search is kept to System32.
     CHECK(RunAndWait(L"\"" + probe + L"\" windowscodecs.dll system32", play));
     CHECK(!anyMark());
+    // A DLL found only in the working directory: the usual search takes it; neither the game's
+    // search nor its fallback for a Windows 7 without SetDefaultDllDirectories does.
+    const wchar_t* only = L"gribanol_planted.dll";
+    CHECK(CopyFileW((here + L"\\planted.dll").c_str(), (play + L"\\" + only).c_str(), FALSE));
+    for (const wchar_t* mode : {L"plain", L"system32", L"fallback"}) {
+        CHECK(RunAndWait(L"\"" + probe + L"\" " + only + L" " + mode, play));
+        bool loaded = DeleteFileW((play + L"\\" + only + L".loaded").c_str()) != 0;
+        Check(loaded == (std::wcscmp(mode, L"plain") == 0), __LINE__,
+              "the DLL in the working directory is " + std::string(loaded ? "" : "not ") +
+                  "loaded in the search " + Narrow(mode));
+    }
 
     Rgb stage[8];
     std::copy(std::begin(STAGE), std::end(STAGE), stage);
