@@ -115,19 +115,12 @@ class Session:
         return p
 
     def start(self):
-        r, w = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten",
-                    "tcp", "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
+        self.start_display()
         bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+        os.environ.update({k: self.env[k] for k in ("DISPLAY", "WAYLAND_DISPLAY",
+                                                    "DBUS_SESSION_BUS_ADDRESS") if k in self.env})
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                    stderr=subprocess.DEVNULL)
         time.sleep(0.5)
@@ -137,6 +130,17 @@ class Session:
             wait_for(lambda: "window id" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
                      "the window manager runs")
         self.game = self.spawn(self.command, cwd=self.workdir)
+
+    def start_display(self):
+        r, w = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten",
+                    "tcp", "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
 
     def xprop(self, *args):
         return subprocess.run(["xprop", *args], env=self.env, capture_output=True, text=True,
@@ -172,6 +176,10 @@ class Session:
                            check=True, timeout=30)
         width = self.geometry(window)["WIDTH"]
         return lambda x, y: tuple(raw[(y * width + x) * 3:(y * width + x) * 3 + 3])
+
+    def close_window(self, window, closer):
+        """Asks the window to close, as the close box does."""
+        subprocess.run([closer, window], env=self.env, check=True, timeout=30)
 
     def exit_code(self, timeout=30):
         try:
@@ -254,11 +262,15 @@ class Access:
         box = acc.queryComponent().getExtents(self.pyatspi.WINDOW_COORDS)
         return (box.x, box.y, box.width, box.height)
 
+    def client(self, frame):
+        """What of a window the program itself draws: here, all of it."""
+        return frame
+
     def controls(self):
         """Buttons by label, fields by place, the drawing area as 'area'."""
         frame = self.frame(CAPTION)
         found = {}
-        for acc in descendants(frame) if frame else ():
+        for acc in descendants(self.client(frame)) if frame else ():
             role = acc.getRole()
             if role == self.pyatspi.ROLE_PUSH_BUTTON:
                 found[acc.name] = acc
@@ -314,8 +326,29 @@ def screen_shows(session, window, state, expected, what):
 
 
 def close_and_expect_exit(session, window, closer):
-    subprocess.run([closer, window], env=session.env, check=True, timeout=30)
+    session.close_window(window, closer)
     check(session.exit_code() == 0, "after the close request the program ends with exit code 0")
+
+
+def check_start_layout(session, window, acc, status_colour=WHITE):
+    """The controls' names, places and states before a game, and the screen then (the status
+    line in the theme's colour for a field, `status_colour`)."""
+    c = acc.controls()
+    check("status" in c and "mask" in c,
+          "the fields are named Message and Mot à deviner (%r)" % sorted(c))
+    check(c["area"].name == "", "the drawing area has no name before a game")
+    # The masked word is hidden, so it has no place yet; the game cases check it.
+    table = {"Nouvelle partie": NEW_GAME, "Stop": STOP, "status": STATUS, "area": GALLOWS}
+    table.update({chr(k): letter_rect(chr(k)) for k in range(65, 91)})
+    for name, rect in table.items():
+        check(acc.rect(c[name]) == rect, "%s stands at %r (%r)" % (name, rect, acc.rect(c[name])))
+    check(not c["Stop"].getState().contains(acc.pyatspi.STATE_SENSITIVE), "Stop starts disabled")
+    check(c["A"].getState().contains(acc.pyatspi.STATE_SENSITIVE), "the letters start enabled")
+    expect_status(acc, WELCOME, "at start")
+    check(not acc.showing("mask"), "the masked word starts hidden")
+    screen_shows(session, window, "welcome", {field_point(STATUS): status_colour, TOP_LEFT: WHITE,
+                                              BOTTOM_RIGHT: WHITE, MASK_EDGE: WHITE},
+                 "a white status line and drawing area; the masked word's edge does not show")
 
 
 def case_layout(session, acc, closer):
@@ -336,22 +369,7 @@ def case_layout(session, acc, closer):
     check("Icon (48 x 48)" in props, "the window carries the game's 48-pixel icon")
     check("minimum size: 392 by 245" in props and "maximum size: 392 by 245" in props,
           "the window cannot be resized")
-    c = acc.controls()
-    check("status" in c and "mask" in c,
-          "the fields are named Message and Mot à deviner (%r)" % sorted(c))
-    check(c["area"].name == "", "the drawing area has no name before a game")
-    # The masked word is hidden, so it has no place yet; the game cases check it.
-    table = {"Nouvelle partie": NEW_GAME, "Stop": STOP, "status": STATUS, "area": GALLOWS}
-    table.update({chr(k): letter_rect(chr(k)) for k in range(65, 91)})
-    for name, rect in table.items():
-        check(acc.rect(c[name]) == rect, "%s stands at %r (%r)" % (name, rect, acc.rect(c[name])))
-    check(not c["Stop"].getState().contains(acc.pyatspi.STATE_SENSITIVE), "Stop starts disabled")
-    check(c["A"].getState().contains(acc.pyatspi.STATE_SENSITIVE), "the letters start enabled")
-    expect_status(acc, WELCOME, "at start")
-    check(not acc.showing("mask"), "the masked word starts hidden")
-    screen_shows(session, window, "welcome", {field_point(STATUS): WHITE, TOP_LEFT: WHITE,
-                                              BOTTOM_RIGHT: WHITE, MASK_EDGE: WHITE},
-                 "a white status line and drawing area; the masked word's edge does not show")
+    check_start_layout(session, window, acc)
     session.click(window, letter_rect("A"))
     time.sleep(0.5)
     check(acc.text("status") == WELCOME and not acc.showing("mask"),
@@ -724,16 +742,18 @@ CASES = {
 }
 
 
-def main():
+def main(cases=CASES, session_class=Session, access_class=Access, closer_needed=True):
+    """Runs one case of `cases` with a session and an accessibility reader of the given kinds
+    (the X11 ones here; the Wayland test brings its own)."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("--case", required=True, choices=sorted(CASES))
+    parser.add_argument("--case", required=True, choices=sorted(cases))
     start = parser.add_mutually_exclusive_group(required=True)
     start.add_argument("--program", help="the program, started in a fixture folder")
     start.add_argument("--desktop-entry", help="an installed entry: its Exec= in its Path=")
-    parser.add_argument("--closer", required=True)
+    parser.add_argument("--closer", required=closer_needed)
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
-    words, missing, run, env, window_manager = (CASES[args.case] + ({}, False))[:5]
+    words, missing, run, env, window_manager = (cases[args.case] + ({}, False))[:5]
     if (words is None) != (args.desktop_entry is not None):
         parser.error("the case %s %s --desktop-entry" % (args.case, "needs" if words is None
                                                           else "does not take"))
@@ -746,10 +766,11 @@ def main():
         command = [os.path.abspath(args.program)]
         workdir = fixture = tempfile.mkdtemp(prefix="gribanol-e2e-")
         make_fixture(workdir, words, missing)
-    session = Session(command, workdir, args.shots, args.case, env, window_manager)
+    session = session_class(command, workdir, args.shots, args.case, env, window_manager)
     try:
         session.start()
-        run(session, Access(session), os.path.abspath(args.closer))
+        session.access = access_class(session)
+        run(session, session.access, args.closer and os.path.abspath(args.closer))
     except Failure as e:
         print("FAILED:", e)
         return 1
