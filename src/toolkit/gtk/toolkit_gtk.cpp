@@ -152,9 +152,14 @@ std::string Rgb(TkColor c) {
 // paddings would make a 30 by 30 letter button or a 20-pixel field taller than its place in the
 // layout; these rules bring them down to fit. A field's sunken edge is two pixels at the top and
 // left and one at the bottom and right: the default font's line is 17 pixels high and must fit
-// in the 20-pixel status line.
+// in the 20-pixel status line. A control takes its new style at once, never through the
+// theme's transitions: the masked word shows at its 24 points from its first frame, not growing
+// into place, and a button enabled or disabled changes its look in the same frame.
 constexpr char CONTROL_CLASS[] = "gribanol";
 constexpr char STYLESHEET[] = R"css(
+.gribanol, .gribanol * {
+    transition: none;
+}
 button.gribanol {
     min-width: 0; min-height: 0; padding: 0;
 }
