@@ -43,7 +43,8 @@ inline Bytes RawZeroBlocks(size_t count) {
     z.next_out = out.data();
     z.avail_out = static_cast<uInt>(out.size());
     if (deflate(&z, Z_SYNC_FLUSH) != Z_OK) throw std::runtime_error("deflate failed");
-    out.resize(out.size() - z.avail_out);
+    // An erase, not a resize: GCC 12 at -O2 warns of a resize whose size it cannot bound.
+    out.erase(out.end() - z.avail_out, out.end());
     deflateEnd(&z);
     return out;
 }
