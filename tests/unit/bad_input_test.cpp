@@ -14,6 +14,7 @@
 #include "toolkit/headless/headless.h"
 
 #if defined(__unix__)
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -220,9 +221,17 @@ enum Verdict { LOADED = 10, REFUSED = 20, DIED = -1 };
 // Runs `work` in a child process whose address space may grow by `headroom` bytes only, so that
 // taking more memory than that kills it (or makes the allocator give up): its result (0 to
 // 255), or DIED.
+void* volatile heldFreeBlock;  // the child's blocks taken from its heap, never used
+
 int InLittleMemory(size_t headroom, const std::function<int()>& work) {
     pid_t pid = fork();
     if (pid == 0) {
+        // The room is the headroom only: the blocks the parent freed in its heap (over 100 MiB
+        // in an optimised build) are taken first, and every large block is mapped on its own as
+        // at a process's start (glibc raises that threshold as large blocks are freed).
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        for (size_t left = mallinfo2().fordblks; left >= 4096; left -= 4096)
+            heldFreeBlock = malloc(4096);
         unsigned long long pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
         rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
@@ -272,22 +281,21 @@ int StartWithLittleMemory(size_t headroom) {
 struct MemoryCase {
     const char* name;
     std::function<void(const ScratchDir&)> spoil;
-    int box;                   // what shows when the files do not fit
-    size_t fromMiB, toMiB;     // the headrooms tried, a mebibyte apart: the files fit in the last
+    int box;  // what shows when the files do not fit
 };
 void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
 
 const MemoryCase MEMORY_CASES[] = {
     // 24 MiB of the text, then the index of its lines, 3 MiB for 24 million lines.
-    {"dictionary_of_line_ends", Dictionary(std::string(24 << 20, '\n')), DICTIONARY_BOX, 0, 40},
-    {"dictionary_of_one_line", Dictionary(std::string(24 << 20, 'A')), DICTIONARY_BOX, 0, 32},
+    {"dictionary_of_line_ends", Dictionary(std::string(24 << 20, '\n')), DICTIONARY_BOX},
+    {"dictionary_of_one_line", Dictionary(std::string(24 << 20, 'A')), DICTIONARY_BOX},
     {"picture_of_64_mib",
      Picture3([] {
          Bytes b = GoodPicture();
          b.resize(64 << 20, 0);
          return b;
      }),
-     PICTURES_BOX, 60, 72},
+     PICTURES_BOX},
 };
 
 class LittleMemoryTest : public testing::TestWithParam<MemoryCase> {
@@ -296,18 +304,28 @@ protected:
 };
 
 // Whichever allocation of the loaders runs out of memory, start-up shows the box and ends with
-// code 0; nothing aborts.
+// code 0; nothing aborts. The room a start-up needs differs from one build to the next (the
+// sanitizers, the optimisation), so it is measured here, in steps of COARSE mebibytes: first
+// the room in which the game opens with good files; the spoilt file does not fit in it; then
+// steps up from there until the game opens, and every mebibyte of the last step.
 TEST_P(LittleMemoryTest, ShowsTheBoxOrPlaysWhateverAllocationFails) {
     const MemoryCase& c = GetParam();
+    constexpr size_t COARSE = 8, MOST = 512;
     WriteGameFiles(dir, "CHAT\n");
+    size_t good = 0;
+    while (good <= MOST && StartWithLittleMemory(good << 20) != OPENED) good += COARSE;
+    ASSERT_LE(good, MOST) << "the good files do not fit in " << MOST << " MiB more";
     c.spoil(dir);
-    std::vector<int> seen;
-    for (size_t mib = c.fromMiB; mib <= c.toMiB; ++mib) {
-        seen.push_back(StartWithLittleMemory(mib << 20));
-        EXPECT_TRUE(seen.back() == c.box || seen.back() == OPENED) << mib << " MiB more: " << seen.back();
-    }
-    EXPECT_EQ(seen.front(), c.box) << "the files fit in the least room tried";
-    EXPECT_EQ(seen.back(), OPENED) << "the files do not fit in the most room tried";
+    auto start = [&](size_t mib) {
+        int seen = StartWithLittleMemory(mib << 20);
+        EXPECT_TRUE(seen == c.box || seen == OPENED) << mib << " MiB more: " << seen;
+        return seen;
+    };
+    ASSERT_EQ(start(good), c.box) << "the files fit in the room of good ones, " << good << " MiB";
+    size_t fits = good + COARSE;
+    while (fits <= MOST && start(fits) != OPENED) fits += COARSE;
+    ASSERT_LE(fits, MOST) << "the files do not fit in " << MOST << " MiB more";
+    for (size_t mib = fits - COARSE + 1; mib < fits; ++mib) start(mib);
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, LittleMemoryTest, testing::ValuesIn(MEMORY_CASES),
