@@ -38,8 +38,15 @@ apt_entries() { # $1 = only this type (deb, deb-src), or all
     for f in "${apt_root:-}"/etc/apt/sources.list.d/*.sources; do
       [ -f "$f" ] || continue
       awk '
+        # Enabled: as apt reads it: a whole number 0 or 1, else no, false, without, off or
+        # disable (in any case) for off; any other value, or none, leaves the stanza on.
+        function off(v) {
+          v = tolower(v); sub(/[[:space:]]+$/, "", v)
+          return v ~ /^[+-]?(0+|0x0+)$/ || v == "no" || v == "false" || v == "without" ||
+                 v == "off" || v == "disable"
+        }
         function flush(   t, u, s, nt, nu, ns, a, b, c, k, line) {
-          if (types != "" && tolower(enabled) != "no") {
+          if (types != "" && !off(enabled)) {
             nt = split(types, t, " "); nu = split(uris, u, " "); ns = split(suites, s, " ")
             for (a = 1; a <= nt; a++) for (b = 1; b <= nu; b++) for (c = 1; c <= ns; c++) {
               line = t[a] " " u[b] " " s[c] " " (signed == "" ? "-" : signed)

@@ -89,5 +89,38 @@ EOF
 expect other-release trixie apt_release_src_lines ""
 expect other-release trixie apt_mirror ""
 
+# Enabled: read as apt reads it; each row: the field's line (none: no field), on or off.
+row=0
+while IFS='|' read -r field state; do
+  row=$((row + 1))
+  lay "enabled-$row" sources.list.d/debian.sources <<STANZA
+Types: deb
+URIs: http://mirror.example/debian
+Suites: trixie
+Components: main
+$field
+STANZA
+  if [ "$state" = on ]; then mirror=http://mirror.example/debian; else mirror=""; fi
+  expect "enabled-$row" trixie apt_mirror "$mirror"
+done <<'ROWS'
+Enabled: no|off
+Enabled: No|off
+Enabled: FALSE|off
+Enabled: without|off
+Enabled: off|off
+Enabled: disable|off
+Enabled: 0|off
+Enabled: 00|off
+Enabled: 0x0|off
+Enabled: no   |off
+Enabled: yes|on
+Enabled: 1|on
+Enabled: 2|on
+Enabled: true|on
+Enabled: maybe|on
+Enabled:|on
+|on
+ROWS
+
 echo "$failures failed case(s)"
 [ "$failures" -eq 0 ]
