@@ -18,3 +18,7 @@ int LoadWordList() { return LoadWordList(gGame.resourceDir, gGame.words); }
 int LoadStageImages() { return LoadStageImages(gGame.resourceDir, gGame.stages); }
 
 std::u16string DrawRandomWord() { return DrawRandomWord(gGame.words); }
+
+bool DrawGameWord(Utf16Text& out) {
+    return WordListEntryText(gGame.words, RandomBelow(WordListSize(gGame.words)), out);
+}

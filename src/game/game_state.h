@@ -7,14 +7,18 @@
 #include "game/rules.h"
 #include "resources/stage_images.h"
 #include "resources/word_list.h"
+#include "text/utf.h"
 
 struct GameState {
     std::u16string resourceDir;  // working directory at start-up, ending in a path separator
     WordList words;
     StageImages stages;
-    std::u16string statusText;   // what ResetGame puts on the status line
-    std::u16string targetWord;   // the word of the game in progress; empty outside a game
-    std::u16string maskedWord;   // the word as shown, MASK_CHAR where not yet revealed
+    // What ResetGame puts on the status line: one of the texts of game/texts.h, or the end of a
+    // game's text, which play.cpp keeps.
+    std::u16string_view statusText;
+    Utf16Text targetWord;        // the word of the game in progress; empty outside a game
+    uint32_t triedLetters;       // bit (c - 'A') for each letter c tried in this game
+    size_t hiddenLeft;           // units of targetWord still hidden (a hyphen never is)
     int8_t wrongGuesses;         // 0 to 7
     int8_t gameOver;             // 1 while no game is in progress
 };
@@ -31,3 +35,5 @@ void ResetGameState();
 int LoadWordList();
 int LoadStageImages();
 std::u16string DrawRandomWord();
+// A word drawn from words, which is not empty, into `out`; false when memory runs out for it.
+bool DrawGameWord(Utf16Text& out);

@@ -21,5 +21,7 @@ inline constexpr char16_t TEXT_NAME_MASK[] = u"Mot à deviner";
 inline constexpr char16_t TEXT_ERROR_TITLE[] = u"Erreur";
 inline constexpr char16_t TEXT_NO_DICTIONARY[] =
     u"Le Fichier du dictionnaire est manquant, le programme va se terminer";
+inline constexpr char16_t TEXT_NO_MEMORY_FOR_WORD[] =
+    u"Pas assez de mémoire pour le mot tiré, la partie ne peut pas commencer";
 inline constexpr char16_t TEXT_NO_PICTURES[] =
     u"Les images ne peuvent pas être chargées, le programme va se terminer";

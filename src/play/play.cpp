@@ -1,6 +1,7 @@
 // play.cpp: the event loop, new game, stop, guessing a letter, and ResetGame.
 #include "play/play.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/colors.h"
@@ -10,6 +11,7 @@
 #include "game/texts.h"
 #include "resources/stage_images.h"
 #include "resources/word_list.h"
+#include "text/utf.h"
 #include "toolkit/toolkit.h"
 
 static std::u16string Number(int n) {
@@ -31,20 +33,46 @@ static void ClearStage() {
     TkSetAccessibleName(CTRL_GALLOWS, u"");
 }
 
+// What the fields show during and after a game: each text in its shown form (text/utf.h), kept
+// here so that showing one takes no memory whatever the word's size.
+static char16_t gShownMask[MAX_SHOWN_CHARACTERS + 1];
+static char16_t gEndText[32 + MAX_SHOWN_UNITS];
+
+static bool Tried(char16_t c) {
+    return c >= u'A' && c <= u'Z' && (gGame.triedLetters >> (c - u'A') & 1u) != 0;
+}
+
+// The masked word: each unit of the word as its letter once tried, otherwise MASK_CHAR. Only
+// the units shown are made (a hyphen and MASK_CHAR look alike, so one shows as the other).
+static void ShowMask() {
+    const std::u16string_view word = gGame.targetWord.view();
+    const size_t shown = std::min(word.size(), MAX_SHOWN_CHARACTERS);
+    for (size_t p = 0; p < shown; ++p) gShownMask[p] = Tried(word[p]) ? word[p] : MASK_CHAR;
+    size_t length = shown;
+    if (word.size() > shown) gShownMask[length++] = SHOWN_CUT_MARK;
+    TkSetText(CTRL_MASK, std::u16string_view(gShownMask, length));
+}
+
 static void StartGame() {
     if (WordListSize(gGame.words) == 0) {
         // Nothing to draw from: say so and leave everything else as it is.
         TkSetText(CTRL_STATUS, TEXT_EMPTY_DICTIONARY);
         return;
     }
+    // The word is the one thing a game takes memory for, as much as its line is long.
+    if (!DrawGameWord(gGame.targetWord)) {
+        TkMessageBox(TEXT_ERROR_TITLE, TEXT_NO_MEMORY_FOR_WORD);
+        return;
+    }
+    const std::u16string_view word = gGame.targetWord.view();
+    gGame.triedLetters = 0;
+    gGame.hiddenLeft = word.size() - static_cast<size_t>(std::count(word.begin(), word.end(), MASK_CHAR));
     TkSetBackground(CTRL_STATUS, COLOR_WHITE);
-    gGame.targetWord = DrawRandomWord();
-    gGame.maskedWord.append(gGame.targetWord.size(), MASK_CHAR);
     TkSetVisible(CTRL_MASK, true);
     TkSetText(CTRL_STATUS, TEXT_CHOOSE_LETTER);
     TkSetEnabled(CTRL_NEW_GAME, false);
     TkSetEnabled(CTRL_STOP, true);
-    TkSetText(CTRL_MASK, gGame.maskedWord);
+    ShowMask();
     ClearStage();
     gGame.gameOver = 0;
 }
@@ -59,27 +87,26 @@ static void StopGame() {
 // Ends a won or lost game: the status line in the ending's colour, with its text and the word.
 static void EndGame(TkColor color, std::u16string_view prefix) {
     TkSetBackground(CTRL_STATUS, color);
-    gGame.statusText = std::u16string(prefix) + gGame.targetWord;
+    const size_t length = prefix.copy(gEndText, 32);
+    gGame.statusText = std::u16string_view(
+        gEndText, length + ShownForm(gGame.targetWord.view(), gEndText + length));
     ResetGame();
 }
 
 static void GuessLetter(int control) {
     const char16_t letter = static_cast<char16_t>(control);
     TkSetEnabled(control, false);
+    if (Tried(letter)) return;  // its button was disabled: a message sent to it anyway
 
-    // The letter has not been tried in this game, so each of its positions still holds
-    // MASK_CHAR and one pass reveals them all.
-    bool found = false;
-    for (size_t p = 0; p < gGame.targetWord.size(); ++p) {
-        if (gGame.targetWord[p] == letter) {
-            gGame.maskedWord[p] = letter;
-            found = true;
-        }
-    }
+    // The letter has not been tried in this game, so each of its positions was still hidden.
+    const std::u16string_view word = gGame.targetWord.view();
+    const size_t found = static_cast<size_t>(std::count(word.begin(), word.end(), letter));
+    gGame.triedLetters |= 1u << (letter - u'A');
 
-    if (found) {
-        TkSetText(CTRL_MASK, gGame.maskedWord);
-        if (gGame.maskedWord == gGame.targetWord) EndGame(COLOR_GREEN, TEXT_WON_PREFIX);
+    if (found != 0) {
+        gGame.hiddenLeft -= found;
+        ShowMask();
+        if (gGame.hiddenLeft == 0) EndGame(COLOR_GREEN, TEXT_WON_PREFIX);
         return;
     }
 
@@ -108,8 +135,9 @@ void ResetGame() {
     TkSetEnabled(CTRL_NEW_GAME, true);
     TkSetEnabled(CTRL_STOP, false);
     gGame.wrongGuesses = 0;
-    gGame.maskedWord.clear();
-    gGame.targetWord.clear();
+    gGame.triedLetters = 0;
+    gGame.hiddenLeft = 0;
+    gGame.targetWord.Clear();
     TkSetVisible(CTRL_MASK, false);
 }
 

@@ -254,17 +254,46 @@ void WordListAppend(WordList& list, std::u16string_view entry) { list.appended.e
 
 size_t WordListSize(const WordList& list) { return list.lines + list.appended.size(); }
 
-std::u16string WordListEntry(const WordList& list, size_t index, bool* windows1252) {
-    if (windows1252) *windows1252 = false;
-    if (index >= list.lines) return list.appended[index - list.lines];
+// Where line `index` of the text begins, and its size without its terminator.
+static size_t LineOf(const WordList& list, size_t index, size_t& size) {
     size_t group = index / WordList::LINES_PER_NOTE, within = index % WordList::LINES_PER_NOTE;
     size_t begin = LineStart(list, group == 0 ? 0 : list.starts[group - 1]);
     if (within != 0) begin = LineStart(list, FindLineEnd(list, begin, within) + 1);
-    size_t end = FindLineEnd(list, begin, 1);
+    size = FindLineEnd(list, begin, 1) - begin;
+    return begin;
+}
+
+std::u16string WordListEntry(const WordList& list, size_t index, bool* windows1252) {
+    if (windows1252) *windows1252 = false;
+    if (index >= list.lines) return list.appended[index - list.lines];
+    size_t size = 0;
+    const size_t begin = LineOf(list, index, size);
     std::u16string out;
-    bool utf8 = DecodeLine(list.bytes.get() + begin, end - begin, out);
+    bool utf8 = DecodeLine(list.bytes.get() + begin, size, out);
     if (windows1252) *windows1252 = !utf8;
     return out;
+}
+
+static void DecodeWindows1252(const uint8_t* data, size_t size, char16_t* out);
+
+bool WordListEntryText(const WordList& list, size_t index, Utf16Text& out) {
+    if (index >= list.lines) {
+        const std::u16string& entry = list.appended[index - list.lines];
+        if (!out.Allocate(entry.size())) return false;
+        std::copy(entry.begin(), entry.end(), out.data());
+        return true;
+    }
+    size_t size = 0;
+    const uint8_t* data = list.bytes.get() + LineOf(list, index, size);
+    // Either decoding gives at most one unit a byte.
+    if (!out.Allocate(size)) return false;
+    ptrdiff_t units = DecodeUtf8(data, size, out.data());
+    if (units < 0) {
+        DecodeWindows1252(data, size, out.data());
+        units = static_cast<ptrdiff_t>(size);
+    }
+    out.Shrink(static_cast<size_t>(units));
+    return true;
 }
 
 // --- decoding ---
@@ -278,14 +307,18 @@ static const char16_t CP1252_HIGH[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+static void DecodeWindows1252(const uint8_t* data, size_t size, char16_t* out) {
+    for (size_t i = 0; i < size; ++i) {
+        uint8_t b = data[i];
+        out[i] = (b >= 0x80 && b < 0xA0) ? CP1252_HIGH[b - 0x80] : static_cast<char16_t>(b);
+    }
+}
+
 bool DecodeLine(const uint8_t* data, size_t size, std::u16string& out) {
     if (AppendUtf8AsUtf16(data, size, out)) return true;
     size_t old = out.size();
     out.resize(old + size);
-    for (size_t i = 0; i < size; ++i) {
-        uint8_t b = data[i];
-        out[old + i] = (b >= 0x80 && b < 0xA0) ? CP1252_HIGH[b - 0x80] : static_cast<char16_t>(b);
-    }
+    DecodeWindows1252(data, size, out.data() + old);
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "memory/malloc_bytes.h"
+#include "text/utf.h"
 
 // The dictionary kept as read: the file's bytes in one buffer, plus where every 64th line begins
 // (a noted line). An entry is decoded from its bytes when it is asked for. Entries appended as
@@ -36,6 +37,9 @@ size_t WordListSize(const WordList& list);
 // Entry `index`; `windows1252`, when given, is set when its bytes were not UTF-8 and were read as
 // Windows-1252.
 std::u16string WordListEntry(const WordList& list, size_t index, bool* windows1252 = nullptr);
+// The same into `out`, from memory that can be refused: false, and `out` empty, when there is
+// not enough for it (a line may be as long as the dictionary).
+bool WordListEntryText(const WordList& list, size_t index, Utf16Text& out);
 
 // Reading a text into a list that has nothing appended: WordListRoom gives room for `count`
 // (at least 1) more bytes, nullptr when memory runs out; WordListAdd takes the first `count` of

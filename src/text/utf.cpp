@@ -84,3 +84,26 @@ std::string ToUtf8(std::u16string_view text) {
     }
     return out;
 }
+
+static bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+static bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+size_t ShownForm(std::u16string_view text, char16_t* out) {
+    size_t written = 0, characters = 0;
+    for (size_t i = 0; i < text.size(); ++i, ++characters) {
+        if (characters == MAX_SHOWN_CHARACTERS) {
+            out[written++] = SHOWN_CUT_MARK;
+            break;
+        }
+        const char16_t u = text[i];
+        if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            out[written++] = u;
+            out[written++] = text[++i];
+        } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || IsHighSurrogate(u) || IsLowSurrogate(u)) {
+            out[written++] = SHOWN_PLACEHOLDER;
+        } else {
+            out[written++] = u;
+        }
+    }
+    return written;
+}

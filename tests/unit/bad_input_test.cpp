@@ -9,6 +9,7 @@
 #include "game/controls.h"
 #include "game/game_state.h"
 #include "app/startup.h"
+#include "game/texts.h"
 #include "resources/stage_images.h"
 #include "test_support.h"
 #include "toolkit/headless/headless.h"
@@ -69,6 +70,7 @@ struct BadInput {
     std::u16string message;  // the box shown, or empty when the window opens
     std::u16string word;     // when the window opens: the word the game draws...
     size_t times = 1;        // ...repeated this many times (made only when the test runs)
+    std::u16string tail = u"";  // and what the status line shows after it
 };
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
@@ -108,14 +110,18 @@ const BadInput BAD_INPUTS[] = {
      },
      NO_PICTURES, u""},
 #endif
-    {"nul_bytes_are_characters", Dictionary(std::string("\0A\0B\0\n", 6)), u"", std::u16string(u"\0A\0B\0", 5)},
+    // Control characters are kept in the word and show as the replacement character: a NUL would
+    // end the text in the toolkits' fields. 0x81 is no UTF-8, and Windows-1252 leaves it U+0081.
+    {"nul_bytes_are_characters", Dictionary(std::string("\0A\0B\0\n", 6)), u"", u"\uFFFDA\uFFFDB\uFFFD"},
+    {"control_characters_show_as_placeholders", Dictionary("\tA\x7F\x81Z\x1B\n"), u"", u"\uFFFDA\uFFFD\uFFFDZ\uFFFD"},
     {"lone_cr_at_the_end", Dictionary("CHAT\r"), u"", u"CHAT"},
     {"invalid_utf8_is_windows_1252", Dictionary("\xE9t\xE9\x80\r\n"), u"", u"été€"},
     {"overlong_utf8_is_windows_1252", Dictionary("\xC0\xAF\xE0\x80\xAF\n"), u"", u"À¯à€¯"},
     {"encoded_surrogate_is_windows_1252", Dictionary("\xED\xA0\x80\n"), u"", u"í\u00A0€"},
     {"four_byte_utf8_is_a_surrogate_pair", Dictionary("\xF0\x9F\x98\x80\n"), u"", u"\U0001F600"},
+    // The field shows the first 4,000 characters of a longer word, and an ellipsis.
     {"single_50_mb_line", [](const ScratchDir& d) { d.Write("dico.txt", std::string(50'000'000, 'Z')); }, u"",
-     u"Z", 50'000'000},
+     u"Z", 4000, u"\u2026"},
 
     // Picture 03.png.
     {"picture_empty", Picture3([] { return Bytes{}; }), NO_PICTURES, u""},
@@ -202,6 +208,7 @@ TEST_P(BadInputTest, PlaysOrEndsWithTheRightBox) {
         EXPECT_TRUE(HeadlessMessages().empty());
         std::u16string word;
         for (size_t i = 0; i < c.times; ++i) word += c.word;
+        word += c.tail;
         EXPECT_TRUE(ControlText(CTRL_STATUS) == u"PERDU ! mot : " + word)
             << "the status line does not show the one word of the dictionary";
     } else {
@@ -262,18 +269,27 @@ TEST(PictureMemoryTest, OversizedPictureIsRefusedBeforeItsPixelsAreTaken) {
     EXPECT_EQ(DecodeWithLittleMemory(craft::BlackPicture(8000, 8000), headroom), LOADED);
 }
 
-enum Start { OPENED = 10, DICTIONARY_BOX = 20, PICTURES_BOX = 30 };
+enum Start { OPENED = 10, DICTIONARY_BOX = 20, PICTURES_BOX = 30, WORD_BOX = 40 };
 
-// The whole start-up, from the working directory, with `headroom` bytes of memory to take:
-// what it showed, or DIED.
-int StartWithLittleMemory(size_t headroom) {
-    return InLittleMemory(headroom, [] {
+// The whole start-up, from the working directory, with `headroom` bytes of memory to take, and
+// then, with `newGame`, a game of the one word of the dictionary, played to its end: what it
+// showed (OPENED once the game was lost, with the word on the status line), or DIED.
+int StartWithLittleMemory(size_t headroom, bool newGame = false) {
+    return InLittleMemory(headroom, [newGame] {
         HeadlessReset();
+        if (newGame) {
+            HeadlessPress(CTRL_NEW_GAME);
+            for (char16_t letter : WRONG_LETTERS) HeadlessPress(letter);
+        }
         if (GameMain() != 0) return 4;
         const auto& shown = HeadlessMessages();
-        if (shown.empty()) return HeadlessCreationOrder().empty() ? 5 : OPENED;
+        if (shown.empty()) {
+            if (HeadlessCreationOrder().empty()) return 5;
+            return !newGame || ControlText(CTRL_STATUS).rfind(u"PERDU ! mot : ", 0) == 0 ? OPENED : 7;
+        }
         return shown.size() == 1 && shown[0].text == NO_DICTIONARY ? DICTIONARY_BOX
                : shown.size() == 1 && shown[0].text == NO_PICTURES ? PICTURES_BOX
+               : shown.size() == 1 && shown[0].text == TEXT_NO_MEMORY_FOR_WORD ? WORD_BOX
                                                                     : 6;
     });
 }
@@ -326,6 +342,30 @@ TEST_P(LittleMemoryTest, ShowsTheBoxOrPlaysWhateverAllocationFails) {
     while (fits <= MOST && start(fits) != OPENED) fits += COARSE;
     ASSERT_LE(fits, MOST) << "the files do not fit in " << MOST << " MiB more";
     for (size_t mib = fits - COARSE + 1; mib < fits; ++mib) start(mib);
+}
+
+// A game takes memory for its word alone, its UTF-16 form, twice the bytes of its line: in less
+// room a box says so and the window stays as it was; nothing aborts. Measured from the room in
+// which the dictionary of the one 8 MiB word opens the window.
+class GameMemoryTest : public testing::Test {
+protected:
+    ScratchDir dir;
+};
+
+TEST_F(GameMemoryTest, WordThatDoesNotFitShowsABoxAndTheGameGoesOn) {
+    constexpr size_t WORD_MIB = 8, MOST = 512;
+    WriteGameFiles(dir, "CHAT\n");
+    Dictionary(std::string(WORD_MIB << 20, 'A'))(dir);
+    size_t opens = 0;
+    while (opens <= MOST && StartWithLittleMemory(opens << 20) != OPENED) ++opens;
+    ASSERT_LE(opens, MOST) << "the dictionary does not fit in " << MOST << " MiB more";
+    std::vector<int> seen;
+    for (size_t mib = opens; mib <= opens + 2 * WORD_MIB + 2; ++mib) {
+        seen.push_back(StartWithLittleMemory(mib << 20, true));
+        EXPECT_TRUE(seen.back() == WORD_BOX || seen.back() == OPENED) << mib << " MiB more: " << seen.back();
+    }
+    EXPECT_EQ(seen.front(), WORD_BOX) << "the word fits in the room of the start-up, " << opens << " MiB";
+    EXPECT_EQ(seen.back(), OPENED) << "the word does not fit in twice its size more";
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, LittleMemoryTest, testing::ValuesIn(MEMORY_CASES),

@@ -21,7 +21,7 @@ void ExpectIdle(const std::u16string& status) {
     EXPECT_FALSE(ControlVisible(CTRL_MASK));
     for (int c = 'A'; c <= 'Z'; ++c) EXPECT_TRUE(ControlEnabled(c)) << char(c);
     EXPECT_TRUE(gGame.targetWord.empty());
-    EXPECT_TRUE(gGame.maskedWord.empty());
+    EXPECT_EQ(gGame.triedLetters, 0u);
     EXPECT_EQ(gGame.wrongGuesses, 0);
 }
 
@@ -42,7 +42,7 @@ TEST(PlayTest, NewGameShowsOneDashPerCharacter) {
     PrepareGame({u"PORTE-CLE"});
     Press({CTRL_NEW_GAME});
     ExpectPlaying(u"---------", u"");
-    EXPECT_EQ(gGame.targetWord, u"PORTE-CLE");
+    EXPECT_EQ(gGame.targetWord.view(), u"PORTE-CLE");
     EXPECT_TRUE(GallowsAll(WHITE));
 }
 
@@ -121,6 +121,62 @@ INSTANTIATE_TEST_SUITE_P(
         // One letter still hidden does not save the game.
         LostCase{"one_letter_still_hidden", u"OUI", u"OUABCDEF", u"OU-"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// What the fields show of a word: a control character or an unpaired surrogate as U+FFFD, and
+// of a word longer than 4,000 characters (a surrogate pair is one) its first 4,000 and an
+// ellipsis. The mask has one dash a unit of the word.
+struct ShownCase {
+    const char* name;
+    std::u16string word;  // none of the letters QWXYKJV
+    std::u16string mask;  // at the start of the game
+    std::u16string lost;  // the status line once it is lost
+};
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class ShownTextTest : public testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownTextTest, FieldsShowTheShownForm) {
+    const ShownCase& c = GetParam();
+    PrepareGame({c.word});
+    Press({CTRL_NEW_GAME});
+    EXPECT_EQ(ControlText(CTRL_MASK), c.mask);
+    PressLetters(u"QWXYKJV");
+    EXPECT_EQ(ControlText(CTRL_STATUS), u"PERDU ! mot : " + c.lost);
+}
+
+std::u16string Times(size_t n, std::u16string_view s) {
+    std::u16string out;
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
+std::u16string Unit(char16_t u) { return std::u16string(1, u); }
+const std::u16string PAIR = u"\U0001F600";
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, ShownTextTest,
+    testing::Values(
+        ShownCase{"controls", std::u16string(u"A\0B\tC\u007F\u009F\u00A0", 8), u"--------",
+                  u"A\uFFFDB\uFFFDC\uFFFD\uFFFD\u00A0"},
+        ShownCase{"unpaired_surrogates", Unit(0xD800) + u"A" + Unit(0xDC00) + PAIR, u"-----", u"\uFFFDA\uFFFD" + PAIR},
+        ShownCase{"4000_letters_whole", Times(4000, u"B"), Times(4000, u"-"), Times(4000, u"B")},
+        ShownCase{"4001_letters_cut", Times(4001, u"B"), Times(4000, u"-") + u"\u2026",
+                  Times(4000, u"B") + u"\u2026"},
+        ShownCase{"pair_is_one_character", Times(3999, u"B") + PAIR, Times(4000, u"-") + u"\u2026",
+                  Times(3999, u"B") + PAIR},
+        ShownCase{"cut_after_a_pair", Times(3999, u"B") + PAIR + u"C", Times(4000, u"-") + u"\u2026",
+                  Times(3999, u"B") + PAIR + u"\u2026"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PlayTest, LongWordIsWonWithItsLettersBeyondTheCut) {
+    // Letters past what the field shows still count: the word is won once they are all found.
+    PrepareGame({Times(4500, u"A") + u"-Z"});
+    Press({CTRL_NEW_GAME});
+    PressLetters(u"A");
+    EXPECT_EQ(ControlText(CTRL_MASK), Times(4000, u"A") + u"\u2026");
+    EXPECT_EQ(gGame.gameOver, 0);
+    PressLetters(u"Z");
+    ExpectIdle(u"BRAVO ! mot : " + Times(4000, u"A") + u"\u2026");
+}
 
 // The drawing area's accessible name says the stage it shows, and follows it through a game:
 // kept with the picture after a win or a loss, emptied with the picture by Stop and a new game.
@@ -248,7 +304,7 @@ TEST(PlayTest, EventsThatButtonStatesForbidChangeNothing) {
     HeadlessPostControlEvent(CTRL_NEW_GAME);
     Press({});
     ExpectPlaying(u"-BB-", u"B");
-    EXPECT_EQ(gGame.maskedWord.size(), gGame.targetWord.size());
+    EXPECT_EQ(gGame.targetWord.view(), u"ABBA");
 }
 
 TEST(PlayTest, CloseEndsTheLoopAtOnce) {

@@ -110,12 +110,12 @@ TEST_F(StartupTest, FilesComeFromTheWorkingDirectoryOnly) {
 
 TEST_F(StartupTest, StartsFromAZeroedStateEachRun) {
     WriteGameFiles(dir, "CHAT\n");
-    gGame.targetWord = u"RESTE";
+    ASSERT_TRUE(gGame.targetWord.Allocate(5));
     gGame.wrongGuesses = 5;
     WordListAppend(gGame.words, u"VIEUX");
     EXPECT_EQ(GameMain(), 0);
     EXPECT_EQ(WordListSize(gGame.words), 1u);
-    EXPECT_EQ(gGame.targetWord, u"");
+    EXPECT_TRUE(gGame.targetWord.empty());
     EXPECT_EQ(gGame.wrongGuesses, 0);
     EXPECT_EQ(gGame.gameOver, 1);
     EXPECT_EQ(gGame.statusText, u"Bienvenue sur le Gribanol X) !");
