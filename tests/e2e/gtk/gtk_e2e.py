@@ -708,6 +708,18 @@ def case_installed(session, acc, closer):
     close_and_expect_exit(session, window, closer)
 
 
+def case_long_word(session, acc, closer):
+    """A word of 70,000 letters with a NUL among them: both fields show its first 4,000
+    characters and an ellipsis (GTK's entry alone would keep 65,534 bytes), the NUL as U+FFFD."""
+    window = start_window(session, acc)
+    session.click(window, NEW_GAME)
+    expect_mask(acc, "-" * 4000 + "\u2026")
+    for letter in "QWXYKJV":
+        session.click(window, letter_rect(letter))
+    expect_status(acc, "PERDU ! mot : AB\ufffdCD" + "E" * 3995 + "\u2026", "a lost game")
+    close_and_expect_exit(session, window, closer)
+
+
 def desktop_entry(path):
     """The command (Exec=, without field codes) and working directory (Path=) of an entry."""
     keys, group = {}, None
@@ -728,6 +740,7 @@ CASES = {
     "layout": (["ABBA"], (), case_layout),
     "win": (["ABBA"], (), case_win),
     "lose": (["ABBA"], (), case_lose),
+    "long_word": (["AB\0CD" + "E" * 69995], (), case_long_word),
     "keyboard": (["ABBA"], (), case_keyboard),
     # Without the dictionary the pictures are not even looked for: none is there.
     "no_dictionary": ([], ["dico.txt"] + ["%02d.png" % k for k in range(1, 8)],

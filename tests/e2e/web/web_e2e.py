@@ -28,6 +28,8 @@ RELEASED = ("index.html", "gribanol.js", "gribanol.wasm", "gribanol.png", "manif
 PAGE_FILES = RELEASED + ("sw.js",)
 GAME_FILES = ("dico.txt",) + tuple("%02d.png" % k for k in range(1, 8))
 LONG_WORD = "ANTICONSTITUTIONNELLEMENT"
+# 70,000 letters with a NUL among them.
+VERY_LONG_WORD = "AB\0CD" + "E" * 69995
 
 
 # The stage pictures: distinct solid colours, so that a pixel tells which one shows. Picture 2
@@ -474,6 +476,18 @@ def case_long_word(page, b, url):
     page.screen("long-word")
 
 
+def case_very_long_word(page, b, url):
+    # Both fields show the first 4,000 characters and an ellipsis, the NUL as U+FFFD, as on
+    # every platform.
+    b.navigate(url)
+    page.ready()
+    page.click(NEW_GAME)
+    expect_text(page, 5, "-" * 4000 + "\u2026", "a new game with a word of 70,000 letters")
+    for letter in "QWXYKJV":
+        page.click(letter_rect(letter))
+    expect_text(page, 4, "PERDU ! mot : AB\ufffdCD" + "E" * 3995 + "\u2026", "a lost game")
+
+
 def case_package(page, b, url):
     b.navigate(url)
     page.ready()
@@ -697,6 +711,7 @@ CASES = {
     "network_error": (case_no_picture, ()),
     "package": (case_package, ()),
     "long_word": (case_long_word, ()),
+    "very_long_word": (case_very_long_word, ()),
     "phone": (case_phone, ()),
     "install": (case_install, ()),
     "offline": (case_offline, ()),
@@ -731,8 +746,8 @@ def main():
                       "by side (%r)" % sorted(names ^ PACKAGE_FILES))
                 z.extractall(site)
         else:
-            make_site(site, args.page, [LONG_WORD if args.case == "long_word" else "ABBA"],
-                      missing)
+            word = {"long_word": LONG_WORD, "very_long_word": VERY_LONG_WORD}.get(args.case, "ABBA")
+            make_site(site, args.page, [word], missing)
         server = browser.Server(site, broken=("06.png",) if args.case == "network_error" else ())
         chromium = browser.Chromium(args.chromium)
         page = Page(chromium, args.shots)

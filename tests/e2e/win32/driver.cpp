@@ -46,8 +46,7 @@ void WritePictures(const std::wstring& dir, const std::map<int, std::vector<uint
     }
 }
 
-void WriteDictionary(const std::wstring& dir, const char* words) {
-    std::string text(words);
+void WriteDictionary(const std::wstring& dir, const std::string& text) {
     WriteBytes(dir + L"\\dico.txt", std::vector<uint8_t>(text.begin(), text.end()));
 }
 
@@ -113,9 +112,10 @@ struct Session {
     Folder dir;
     Game g;
     bool ready;
-    explicit Session(const wchar_t* name, const std::map<int, std::vector<uint8_t>>& pictures = {})
+    explicit Session(const wchar_t* name, const std::map<int, std::vector<uint8_t>>& pictures = {},
+                     const std::string& dictionary = "ABBA\n")
         : dir(name) {
-        WriteDictionary(dir.path, "ABBA\n");
+        WriteDictionary(dir.path, dictionary);
         WritePictures(dir.path, pictures);
         ready = Launch(g, dir.path);
     }
@@ -319,6 +319,21 @@ void Lost() {
     if (!session.ready) return;
     Game& g = session.g;
     PlayToLoss(g, STAGE, true);
+    CloseAndCheckExit(g);
+}
+
+// A word of 70,000 letters with a NUL among them: both fields show its first 4,000 characters
+// and an ellipsis, the NUL as U+FFFD, as on every platform.
+void LongWord() {
+    Session session(L"long-word", {}, std::string("AB\0CD", 5) + std::string(69995, 'E') + "\n");
+    if (!session.ready) return;
+    Game& g = session.g;
+    StartNewGame(g);
+    CHECK_EQ_TEXT(TextOf(g.Control(MASK)), std::wstring(4000, L'-') + L"\u2026");
+    for (wchar_t letter : std::wstring(L"QWXYKJ")) Guess(g, letter);
+    ClickAt(g.Control('V'));
+    CHECK(WaitFor([&] { return Enabled(g, NEW_GAME); }));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), L"PERDU ! mot : AB\uFFFDCD" + std::wstring(3995, L'E') + L"\u2026");
     CloseAndCheckExit(g);
 }
 
@@ -830,6 +845,7 @@ int wmain(int argc, wchar_t** argv) {
         {L"layout", Layout},
         {L"won", Won},
         {L"lost", Lost},
+        {L"long-word", LongWord},
         {L"stop", Stop},
         {L"missing-dictionary", MissingDictionary},
         {L"missing-picture", MissingPicture},

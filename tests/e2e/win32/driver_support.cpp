@@ -238,12 +238,15 @@ std::wstring ClassOf(HWND h) {
 }
 
 std::wstring TextOf(HWND h) {
-    wchar_t buffer[1024] = {};
-    DWORD_PTR got = 0;
-    if (!h || !SendMessageTimeoutW(h, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer),
-                                   SMTO_ABORTIFHUNG, 5000, &got))
+    DWORD_PTR length = 0, got = 0;
+    if (!h || !SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
         return L"<no text>";
-    return std::wstring(buffer, got);
+    std::wstring buffer(length + 1, L'\0');
+    if (!SendMessageTimeoutW(h, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                             SMTO_ABORTIFHUNG, 5000, &got))
+        return L"<no text>";
+    buffer.resize(std::min<size_t>(got, length));
+    return buffer;
 }
 
 RECT ClientRectIn(HWND parent, HWND h) {
