@@ -175,8 +175,14 @@ constexpr size_t ICON_DIRECTORY = 6, ICON_ENTRY = 16;
 // (`inIcon`) declares twice its height, since it counts the transparency mask that follows the
 // pixels, one bit a pixel. 0 when the header is none the decoders may see: an unknown header,
 // a size over MAX_PLATFORM_PICTURE_PIXELS, a depth or a coding a well-formed file does not use.
-uint64_t DibBound(const uint8_t* p, size_t left, bool inIcon) {
-    if (left < 12) return 0;
+// The parts of that bound: the header and its colour masks, the largest palette, the pixels (and
+// an icon's mask). `headers` is 0 when the header is refused.
+struct DibParts {
+    uint64_t headers = 0, palette = 0, pixels = 0;
+};
+
+DibParts DibLayout(const uint8_t* p, size_t left, bool inIcon) {
+    if (left < 12) return {};
     const uint32_t header = Le32(p);
     uint64_t width, height, bitsPerPixel, compression = 0, colours, colourBytes = 4, masks = 0;
     bool topDown = false;
@@ -187,9 +193,9 @@ uint64_t DibBound(const uint8_t* p, size_t left, bool inIcon) {
         colours = 0;
         colourBytes = 3;
     } else if (header == 40 || header == 52 || header == 56 || header == 108 || header == 124) {
-        if (left < 40) return 0;
+        if (left < 40) return {};
         const int32_t w = static_cast<int32_t>(Le32(p + 4)), h = static_cast<int32_t>(Le32(p + 8));
-        if (w <= 0 || h == 0 || h == INT32_MIN) return 0;
+        if (w <= 0 || h == 0 || h == INT32_MIN) return {};
         width = static_cast<uint64_t>(w);
         topDown = h < 0;
         height = static_cast<uint64_t>(topDown ? -static_cast<int64_t>(h) : h);
@@ -198,12 +204,12 @@ uint64_t DibBound(const uint8_t* p, size_t left, bool inIcon) {
         colours = Le32(p + 32);
         if (header == 40) masks = compression == 3 ? 12 : compression == 6 ? 16 : 0;  // after it
     } else {
-        return 0;
+        return {};
     }
     // An icon's mask has its own rows; the pixels are the top half.
     const uint64_t rows = inIcon ? (height + 1) / 2 : height;
     if (!PlatformPictureSizeAllowed(static_cast<long long>(width), static_cast<long long>(inIcon ? height / 2 : height)))
-        return 0;
+        return {};
     const bool rle = compression == 1 || compression == 2;
     const bool depthFits = compression == 0   ? (bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 ||
                                                  bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32)
@@ -212,15 +218,82 @@ uint64_t DibBound(const uint8_t* p, size_t left, bool inIcon) {
                            : compression == 3 || compression == 6 ? (bitsPerPixel == 16 || bitsPerPixel == 32)
                                                                   : false;
     // Run-length coded bitmaps are stored bottom-up only; icons hold plain pixels only.
-    if (!depthFits || (rle && topDown) || (inIcon && compression != 0)) return 0;
+    if (!depthFits || (rle && topDown) || (inIcon && compression != 0)) return {};
     const uint64_t fullPalette = bitsPerPixel <= 8 ? uint64_t{1} << bitsPerPixel : 0;
     // A palette names at most the colours the depth can reach (256 beside deeper pixels).
     const uint64_t entries = colours == 0 ? fullPalette : std::min<uint64_t>(colours, bitsPerPixel <= 8 ? fullPalette : 256);
     auto stride = [](uint64_t w, uint64_t bits) { return (w * bits + 31) / 32 * 4; };
     const uint64_t pixels = rle ? rows * (2 * width + 2) + 2 : rows * stride(width, bitsPerPixel);
     const uint64_t mask = inIcon ? rows * stride(width, 1) : 0;
-    return header + masks + entries * colourBytes + pixels + mask;
+    return {header + masks, entries * colourBytes, pixels + mask};
 }
+
+uint64_t DibBound(const uint8_t* p, size_t left, bool inIcon) {
+    const DibParts parts = DibLayout(p, left, inIcon);
+    return parts.headers == 0 ? 0 : parts.headers + parts.palette + parts.pixels;
+}
+
+// Where a bitmap file's parts lie. Its pixels start at the file header's offset, which may leave
+// a gap after the palette; a BITMAPV5HEADER may carry a colour profile anywhere after its headers,
+// after the pixels too; and some writers pad the file by a few bytes. None of those reach the
+// platform's decoder (CompactBitmap), so its work stays bounded by what the headers declare.
+struct BitmapLayout {
+    size_t headers = 0;  // file header, info header, colour masks; 0 when the file is refused
+    size_t palette = 0;  // palette bytes before the pixels, at most the largest it may carry
+    size_t pixelsAt = 0, pixels = 0;  // the pixels as far as the declared size reaches
+    bool profile = false;             // the header names a profile, which the copy leaves out
+};
+
+constexpr size_t MAX_BITMAP_PADDING = 4;
+constexpr uint32_t PROFILE_EMBEDDED = 0x4D424544, PROFILE_LINKED = 0x4C494E4B;  // 'MBED', 'LINK'
+constexpr size_t V5_HEADER = 124, V5_CS_TYPE = 56, V5_PROFILE_DATA = 112, V5_PROFILE_SIZE = 116;
+
+BitmapLayout LayOutBitmap(const uint8_t* data, size_t size) {
+    BitmapLayout b;
+    const uint8_t* info = data + BITMAP_FILE_HEADER;
+    const DibParts parts = DibLayout(info, size - BITMAP_FILE_HEADER, false);
+    if (parts.headers == 0) return {};
+    const uint64_t headers = BITMAP_FILE_HEADER + parts.headers, at = Le32(data + 10);
+    if (at < headers || at > size) return {};  // pixels in the headers, or past the end
+    uint64_t end = at + parts.pixels;
+    b.profile = Le32(info) == V5_HEADER &&
+                (Le32(info + V5_CS_TYPE) == PROFILE_EMBEDDED || Le32(info + V5_CS_TYPE) == PROFILE_LINKED);
+    if (b.profile) {
+        const uint64_t from = BITMAP_FILE_HEADER + uint64_t{Le32(info + V5_PROFILE_DATA)};
+        const uint64_t length = Le32(info + V5_PROFILE_SIZE);
+        if (from < headers || from + length > size) return {};
+        end = std::max(end, from + length);
+    }
+    if (size > end + MAX_BITMAP_PADDING) return {};
+    b.headers = static_cast<size_t>(headers);
+    b.palette = static_cast<size_t>(std::min<uint64_t>(at - headers, parts.palette));
+    b.pixelsAt = static_cast<size_t>(at);
+    b.pixels = static_cast<size_t>(std::min<uint64_t>(size - at, parts.pixels));
+    return b;
+}
+
+// The bitmap that the platform's decoder gets: headers, palette and pixels, back to back, without
+// the gap, the profile or the padding. Empty when memory runs out.
+MallocBytes CompactBitmap(const uint8_t* data, const BitmapLayout& b) {
+    MallocBytes one;
+    const size_t size = b.headers + b.palette + b.pixels;
+    if (!one.Allocate(size)) return one;
+    std::memcpy(one.data(), data, b.headers + b.palette);
+    std::memcpy(one.data() + b.headers + b.palette, data + b.pixelsAt, b.pixels);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) one[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put32(2, static_cast<uint32_t>(size));
+    put32(10, static_cast<uint32_t>(b.headers + b.palette));
+    if (b.profile) {
+        put32(BITMAP_FILE_HEADER + V5_CS_TYPE, 0x73524742);  // 'sRGB': the profile stays behind
+        put32(BITMAP_FILE_HEADER + V5_PROFILE_DATA, 0);
+        put32(BITMAP_FILE_HEADER + V5_PROFILE_SIZE, 0);
+    }
+    return one;
+}
+
+
 
 // A PNG image inside an icon: its sides from the header, at most MAX_PLATFORM_PICTURE_PIXELS as
 // for the other images of an icon (its height is its own: there is no mask).
@@ -233,8 +306,7 @@ bool IconPngAllowed(const uint8_t* p, size_t length) {
 bool PlatformPictureAllowed(const uint8_t* data, size_t size, TkImageKind& kind) {
     if (size >= BITMAP_FILE_HEADER && data[0] == 'B' && data[1] == 'M') {
         kind = TkImageKind::Bitmap;
-        const uint64_t bound = DibBound(data + BITMAP_FILE_HEADER, size - BITMAP_FILE_HEADER, false);
-        return bound != 0 && size - BITMAP_FILE_HEADER <= bound;
+        return LayOutBitmap(data, size).headers != 0;
     }
     if (size >= ICON_DIRECTORY && Le32(data) == 0x00010000) {
         kind = TkImageKind::Icon;
@@ -321,18 +393,20 @@ bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out) {
         return DecodePng(data, size, out, GALLOWS_WIDTH, GALLOWS_HEIGHT);
     TkImageKind kind;
     if (!PlatformPictureAllowed(data, size, kind)) return false;  // nothing else is a picture
-    MallocBytes icon;
-    if (kind == TkImageKind::Icon) {
+    MallocBytes copy;  // what the platform's decoder gets
+    if (kind == TkImageKind::Bitmap) {
+        copy = CompactBitmap(data, LayOutBitmap(data, size));
+    } else {
         // The first image is the picture, as Windows' own decoder has it. One that is a PNG goes
         // through DecodePng with all its limits; the platform never inflates it.
         const size_t length = Le32(data + ICON_DIRECTORY + 8), at = Le32(data + ICON_DIRECTORY + 12);
         if (length >= 8 && png_sig_cmp(data + at, 0, 8) == 0)
             return DecodePng(data + at, length, out, GALLOWS_WIDTH, GALLOWS_HEIGHT);
-        icon = FirstIconImage(data, length, at);
-        if (icon.empty()) return false;
-        data = icon.data();
-        size = icon.size();
+        copy = FirstIconImage(data, length, at);
     }
+    if (copy.empty()) return false;
+    data = copy.data();
+    size = copy.size();
     TkBitmap shown;
     if (!TkDecodePlatformImage(kind, data, size, GALLOWS_WIDTH, GALLOWS_HEIGHT, shown) ||
         shown.width <= 0 || shown.height <= 0 || shown.width > GALLOWS_WIDTH || shown.height > GALLOWS_HEIGHT ||

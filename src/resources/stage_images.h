@@ -34,13 +34,16 @@ bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int areaWidth, i
 // Recognises a Windows bitmap ("BM") or icon file (00 00 01 00) by its first bytes, and checks
 // it before any decoder sees it: every image it declares is within MAX_PLATFORM_PICTURE_PIXELS,
 // and the file is no larger than the largest well-formed file of those images could be (for a
-// bitmap its headers, colour masks, palette and pixels, run-length coding counted at its
-// costliest; for an icon its directory and images, each bitmap image no larger than that plus
-// its mask). A PNG image inside an icon is checked for its sides only: DecodePng bounds its work.
+// bitmap its headers, colour masks and pixels at its pixel offset, run-length coding counted at
+// its costliest, and an embedded profile where a BITMAPV5HEADER places it, then at most 4 bytes
+// of padding; for an icon its directory and images, each bitmap image no larger than its header,
+// palette, pixels and mask). A PNG image inside an icon is checked for its sides only: DecodePng
+// bounds its work.
 bool PlatformPictureAllowed(const uint8_t* data, size_t size, TkImageKind& kind);
 
 // Decodes a picture file's bytes by their content: PNG through DecodePng, anything else through
-// the platform's own decoder, once PlatformPictureAllowed has passed them; of an icon, its first
+// the platform's own decoder, once PlatformPictureAllowed has passed them: of a bitmap, a copy
+// of its headers, palette and pixels alone (no gap, profile or padding); of an icon, its first
 // image only, and when that is a PNG, through DecodePng. The result is cut to the drawing
 // area's size.
 bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out);

@@ -262,6 +262,30 @@ File Plus(File b, size_t more) {
 File Bmp(const Info& info, size_t extra, size_t pixelBytes) {
     return dib::BitmapFile(dib::Image(info, extra, pixelBytes), info, extra);
 }
+void PutLe32(File& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+// The bitmap with its pixel offset changed, and nothing moved.
+File Offset(File b, uint32_t at) {
+    PutLe32(b, 10, at);
+    return b;
+}
+// `gap` bytes inserted at `at`, where the pixels start, and the offset after them.
+File Gap(File b, size_t at, size_t gap) {
+    b.insert(b.begin() + static_cast<ptrdiff_t>(at), gap, 0x5A);
+    PutLe32(b, 2, static_cast<uint32_t>(b.size()));
+    return Offset(std::move(b), static_cast<uint32_t>(at + gap));
+}
+// A V5 bitmap with a profile of `length` bytes after its pixels, of which the file holds `held`.
+File Profile(File b, uint32_t length, size_t held) {
+    const uint32_t at = static_cast<uint32_t>(b.size() - 14);
+    b.resize(b.size() + held, 0x11);
+    PutLe32(b, 14 + 56, 0x4D424544);  // 'MBED'
+    PutLe32(b, 14 + 112, at);
+    PutLe32(b, 14 + 116, length);
+    PutLe32(b, 2, static_cast<uint32_t>(b.size()));
+    return b;
+}
 // A PNG of `width` by `height` inside an icon.
 File PngIcon(uint32_t width, uint32_t height) { return dib::IconFile({craft::BlackPicture(width, height)}); }
 // An icon image of `width` by `height` at 32 bits: pixels, then the mask of one bit a pixel,
@@ -284,27 +308,40 @@ constexpr size_t Rle(size_t width, size_t height) { return height * (2 * width +
 const PlatformCase PLATFORM_CASES[] = {
     // 3 pixels of 24 bits make rows of 9 bytes, padded to 12.
     {"rgb24_exact", [] { return Bmp(Info{3, 2, 24}, 0, 24); }, true},
-    {"rgb24_one_byte_more", [] { return Plus(Bmp(Info{3, 2, 24}, 0, 24), 1); }, false},
+    // A few bytes of padding after the pixels are taken, no more.
+    {"rgb24_four_bytes_of_padding", [] { return Plus(Bmp(Info{3, 2, 24}, 0, 24), 4); }, true},
+    {"rgb24_five_bytes_more", [] { return Plus(Bmp(Info{3, 2, 24}, 0, 24), 5); }, false},
+    // The pixels start at the file header's offset: after a gap, not inside the headers.
+    {"rgb24_gap_before_the_pixels", [] { return Gap(Bmp(Info{3, 2, 24}, 0, 24), 54, 300); }, true},
+    {"rgb24_pixels_inside_the_headers", [] { return Offset(Bmp(Info{3, 2, 24}, 0, 24), 40); }, false},
+    {"rgb24_pixels_past_the_end", [] { return Offset(Bmp(Info{3, 2, 24}, 0, 24), 79); }, false},
+    // A BITMAPV5HEADER's profile after the pixels, as image editors write it.
+    {"v5_profile_after_the_pixels", [] { return Profile(Bmp(Info{40, 30, 24, 0, 0, 124}, 0, 120 * 30), 3144, 3144); }, true},
+    {"v5_profile_past_the_end", [] { return Profile(Bmp(Info{40, 30, 24, 0, 0, 124}, 0, 120 * 30), 3144, 3143); }, false},
     {"rgb24_top_down", [] { return Bmp(Info{3, -2, 24}, 0, 24); }, true},
     {"palette8_exact", [] { return Bmp(Info{4, 4, 8}, 1024, 16); }, true},
-    {"palette8_one_byte_more", [] { return Plus(Bmp(Info{4, 4, 8}, 1024, 16), 1); }, false},
+    {"palette8_five_bytes_more", [] { return Plus(Bmp(Info{4, 4, 8}, 1024, 16), 5); }, false},
     {"palette8_two_colours_used", [] { return Bmp(Info{4, 4, 8, 0, 2}, 8, 16); }, true},
-    {"palette8_more_entries_than_colours_used", [] { return Bmp(Info{4, 4, 8, 0, 2}, 1024, 16); }, false},
+    // The palette's bytes past the colours it uses are a gap before the pixels.
+    {"palette8_more_entries_than_colours_used", [] { return Bmp(Info{4, 4, 8, 0, 2}, 1024, 16); }, true},
+    {"palette8_more_entries_and_pixels_than_colours_used", [] { return Plus(Bmp(Info{4, 4, 8, 0, 2}, 1024, 16), 5); }, false},
     // A count of colours past what 8 bits reach gives no room for more palette.
     {"palette8_colours_used_past_256", [] { return Bmp(Info{4, 4, 8, 0, 1u << 30}, 1024, 16); }, true},
-    {"palette8_colours_used_past_256_one_byte_more", [] { return Bmp(Info{4, 4, 8, 0, 1u << 30}, 1024, 17); }, false},
+    {"palette8_colours_used_past_256_five_bytes_more", [] { return Bmp(Info{4, 4, 8, 0, 1u << 30}, 1024, 21); }, false},
     {"deep_pixels_with_a_palette", [] { return Bmp(Info{1, 1, 24, 0, 256}, 1024, 4); }, true},
     // The old core header: 3-byte palette entries; 9 one-bit pixels make rows of 4 bytes.
     {"core_header_1bit_exact", [] { return Bmp(Info{9, 3, 1, 0, 0, 12}, 6, 12); }, true},
-    {"core_header_1bit_one_byte_more", [] { return Plus(Bmp(Info{9, 3, 1, 0, 0, 12}, 6, 12), 1); }, false},
+    {"core_header_1bit_five_bytes_more", [] { return Plus(Bmp(Info{9, 3, 1, 0, 0, 12}, 6, 12), 5); }, false},
     {"bit_fields_exact", [] { return Bmp(Info{2, 2, 32, 3}, 12, 16); }, true},
-    {"bit_fields_one_byte_more", [] { return Plus(Bmp(Info{2, 2, 32, 3}, 12, 16), 1); }, false},
+    {"bit_fields_five_bytes_more", [] { return Plus(Bmp(Info{2, 2, 32, 3}, 12, 16), 5); }, false},
     {"v5_header_bit_fields", [] { return Bmp(Info{2, 2, 16, 3, 0, 124}, 0, 8); }, true},
     {"rle8_512_costliest", [] { return Bmp(Info{512, 512, 8, 1}, 1024, Rle(512, 512)); }, true},
-    {"rle8_512_one_byte_more", [] { return Bmp(Info{512, 512, 8, 1}, 1024, Rle(512, 512) + 1); }, false},
+    {"rle8_512_five_bytes_more", [] { return Bmp(Info{512, 512, 8, 1}, 1024, Rle(512, 512) + 5); }, false},
     {"rle8_512_of_64_mib", [] { return hostile::LongRle8Bitmap(64u << 20); }, false},
+    // A gap does not make room for more runs than the declared size can need.
+    {"rle8_512_of_64_mib_behind_a_gap", [] { return Gap(hostile::LongRle8Bitmap(64u << 20), 14 + 40 + 1024, 1u << 20); }, false},
     {"rle4_costliest", [] { return Bmp(Info{3, 1, 4, 2}, 64, Rle(3, 1)); }, true},
-    {"rle4_one_byte_more", [] { return Bmp(Info{3, 1, 4, 2}, 64, Rle(3, 1) + 1); }, false},
+    {"rle4_five_bytes_more", [] { return Bmp(Info{3, 1, 4, 2}, 64, Rle(3, 1) + 5); }, false},
     {"rle8_top_down", [] { return Bmp(Info{4, -4, 8, 1}, 1024, 2); }, false},
     {"rle8_at_4_bits", [] { return Bmp(Info{4, 4, 4, 1}, 64, 2); }, false},
     {"512_by_512", [] { return Bmp(Info{512, 512, 8}, 1024, 512 * 512); }, true},
