@@ -10,15 +10,10 @@ Module['preRun'] = [function () {
     removeRunDependency('gribanol-files');
   });
 }];
-// The code is compiled as it arrives when the server gives it its type (application/wasm), as
-// the compiler then requires; else once it is all there.
+// Code that does not come, or does not compile, is said on the page's loading line.
 Module['instantiateWasm'] = function (imports, done) {
-  window['gribanolStart']['wasm'].then(function (response) {
-    if (!response.ok) throw new Error('gribanol.wasm: ' + response.status);
-    var type = response.headers.get('Content-Type') || '';
-    if (typeof WebAssembly.instantiateStreaming === 'function' && /^application\/wasm\b/.test(type))
-      return WebAssembly.instantiateStreaming(response, imports);
-    return response.arrayBuffer().then(function (code) { return WebAssembly.instantiate(code, imports); });
-  }).then(function (result) { done(result.instance, result.module); });
+  window['gribanolStart']['code'](imports).then(function (result) {
+    done(result['instance'], result['module']);
+  }, window['gribanolStart']['fail']);
   return {};
 };

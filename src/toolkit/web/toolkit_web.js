@@ -10,6 +10,13 @@ mergeInto(LibraryManager.library, {
     order: [],      // control numbers in creation order: the Tab order
     queue: [],      // events not yet taken: a control number, or -1 for the close request
     waiter: null,   // resumes a TkWaitEvent that is waiting
+    said: null,     // the live region through which a screen reader hears each turn's result
+    changed: {},    // the controls whose text or name changed since the game last waited
+    // The loading line goes once the window or a box shows.
+    unload: function () {
+      var line = document.getElementById('gb-loading');
+      if (line) line.remove();
+    },
     text: function (ptr, length) {
       var s = '';
       for (var i = 0; i < length; i++) s += String.fromCharCode(HEAPU16[(ptr >> 1) + i]);
@@ -39,33 +46,78 @@ mergeInto(LibraryManager.library, {
       return null;
     },
     // Tab and Shift+Tab walk the enabled, shown controls in creation order, round the window;
-    // Space reaches only a focused button; Enter and every other key do nothing.
+    // Space reaches only a focused button; Left, Right, Home and End move through a text wider
+    // than the focused field, as in any read-only field, by a character or to either end; every
+    // other key does nothing (the browser's own, with Ctrl, Alt or a function key, are left).
     onKey: function (ev) {
       if (!GB.client || (ev.target.closest && ev.target.closest('dialog'))) return;
-      if (ev.key === 'Tab' && !ev.ctrlKey && !ev.altKey && !ev.metaKey) {
+      if (ev.ctrlKey || ev.altKey || ev.metaKey || /^F[0-9]+$/.test(ev.key)) return;
+      var el = ev.target;
+      if (ev.key === 'Tab') {
         ev.preventDefault();
         var next = GB.nextFocus(document.activeElement, ev.shiftKey ? -1 : 1);
         if (next) next.focus();
-      } else if (ev.key === ' ' && ev.target.tagName === 'BUTTON' && !ev.ctrlKey && !ev.altKey &&
-                 !ev.metaKey) {
+      } else if (ev.key === ' ' && el.tagName === 'BUTTON') {
         // the button presses itself when the key comes up
-      } else if (ev.key === 'Enter' || ev.key === ' ' || ev.key === 'Escape') {
+      } else {
         ev.preventDefault();
+        var step = { 'ArrowLeft': -1, 'ArrowRight': 1, 'Home': -Infinity, 'End': Infinity }[ev.key];
+        if (step && el.classList && el.classList.contains('gb-field') && el.textContent.length) {
+          var wide = el.scrollWidth - el.clientWidth;
+          var by = isFinite(step) ? step * el.scrollWidth / el.textContent.length : step;
+          el.scrollLeft = Math.max(0, Math.min(wide, el.scrollLeft + by));
+        }
       }
     },
-    // On a screen narrower or lower than the window and a margin, the whole window is zoomed
-    // down, as the browser's own zoom would: every control keeps its rectangle in the window's
+    // At the end of a turn (the game waits again), what a player sees change is said, once:
+    // a new message in the window's first field (the status line) alone; else, while another
+    // field shows (the masked word), the shown fields' texts when one of them or the picture's
+    // name changed, followed by that name.
+    say: function () {
+      var changed = GB.changed, fields = [], picture = null, parts = [];
+      GB.changed = {};
+      GB.order.forEach(function (id) {
+        var el = GB.controls[id];
+        if (el.tagName === 'CANVAS') { if (changed[id]) picture = el.getAttribute('aria-label'); }
+        else if (el.classList.contains('gb-field')) fields.push(id);
+      });
+      if (!GB.said || !fields.length) return;
+      if (changed[fields[0]]) parts.push(GB.controls[fields[0]].textContent);
+      else {
+        var shown = fields.slice(1).filter(function (id) { return !GB.controls[id].hidden; });
+        if (shown.length && (picture !== null || shown.some(function (id) { return changed[id]; }))) {
+          shown.forEach(function (id) { parts.push(GB.controls[id].textContent); });
+          if (picture) parts.push(picture);
+        }
+      }
+      if (parts.length) GB.said.textContent = parts.join(', ');
+    },
+    // The whole window is zoomed, as the browser's own zoom would, to the largest size the
+    // page holds with a margin round it: every control keeps its rectangle in the window's
     // pixels, the pictures their pixels (drawn without smoothing), and nothing moves or wraps.
-    // On a screen large enough, nothing changes.
+    // A letter's button is kept at least 24 pixels wide (LETTER pixels of the window) where the
+    // screen is that wide, the margin giving way; below the zoom of a 360-pixel-wide screen the
+    // text is set larger (--gb-text) so that it reads as there.
     MARGIN: 8,
+    LETTER: 30,
     fit: function () {
       var frame = GB.frame;
       if (!frame) return;
       frame.style['zoom'] = '';
       var page = document.documentElement;
-      var scale = Math.min((page.clientWidth - 2 * GB.MARGIN) / frame.offsetWidth,
-                           (page.clientHeight - 2 * GB.MARGIN) / frame.offsetHeight);
-      if (scale < 1) frame.style['zoom'] = String(Math.max(scale, 0.1));
+      var width = frame.offsetWidth, height = frame.offsetHeight;
+      // The zoom that puts the window in a width by a height: below 1 the frame's borders
+      // stay a pixel wide.
+      var within = function (w, h) {
+        var z = Math.min(w / width, h / height);
+        return z >= 1 ? z : Math.min((w - 2) / frame.clientWidth, (h - 2) / frame.clientHeight);
+      };
+      var scale = within(page.clientWidth - 2 * GB.MARGIN, page.clientHeight - 2 * GB.MARGIN);
+      var least = Math.min(24 / GB.LETTER, within(page.clientWidth, page.clientHeight));
+      scale = Math.max(scale, least, 0.1);
+      var text = Math.max(1, within(360 - 2 * GB.MARGIN, Infinity) / scale);
+      if (scale !== 1) frame.style['zoom'] = String(scale);
+      frame.style.setProperty('--gb-text', String(text));
     },
   },
 
@@ -73,22 +125,26 @@ mergeInto(LibraryManager.library, {
   GbOpenWindow: function (caption, length, width, height) {
     var title = GB.text(caption, length);
     document.title = title;
-    var frame = GB.frame = GB.element('div', 'gb-window', document.body);
+    GB.unload();
+    var frame = GB.frame = GB.element('div', 'gb-window', document.querySelector('main'));
     var bar = GB.element('div', 'gb-caption', frame);
     var icon = GB.element('img', '', bar);
     icon.src = 'gribanol.png';
     icon.alt = '';
-    GB.element('span', '', bar).textContent = title;
+    GB.element('h1', '', bar).textContent = title;
     var close = GB.element('button', 'gb-close', bar);
     close.textContent = '\u00d7';
     close.tabIndex = -1;
     close.title = 'Fermer';
+    close.setAttribute('aria-label', 'Fermer');
     close.onclick = function () { GB.push(-1); };
     var client = GB.client = GB.element('div', 'gb-client', frame);
     client.style.width = width + 'px';
     client.style.height = height + 'px';
     client.setAttribute('role', 'group');
     client.setAttribute('aria-label', title);
+    GB.said = GB.element('div', 'gb-said', frame);
+    GB.said.setAttribute('aria-live', 'polite');
     document.addEventListener('keydown', GB.onKey, true);
     window.addEventListener('resize', GB.fit);
     // Measured just before the first frame, once the controls are in: measured here, the
@@ -105,12 +161,11 @@ mergeInto(LibraryManager.library, {
       el.textContent = GB.text(text, length);
       el.onclick = function () { GB.push(id); };
     } else if (kind === 1) {
-      // A read-only text box: its text is announced when it changes.
+      // A read-only text box: what a player must hear of its changes is said through GB.said.
       el = GB.element('div', 'gb-field');
       el.tabIndex = 0;
       el.setAttribute('role', 'textbox');
       el.setAttribute('aria-readonly', 'true');
-      el.setAttribute('aria-live', 'polite');
       el.textContent = GB.text(text, length);
       el.style.lineHeight = (height - 4) + 'px';
     } else {
@@ -132,18 +187,18 @@ mergeInto(LibraryManager.library, {
 
   GbSetText__deps: ['$GB'],
   GbSetText: function (id, text, length) {
-    GB.controls[id].textContent = GB.text(text, length);
+    var el = GB.controls[id], now = GB.text(text, length);
+    if (el.textContent !== now) GB.changed[id] = true;
+    el.textContent = now;
   },
 
-  // A name for screen readers; the drawing area is a picture, whose new name is announced.
+  // A name for screen readers; the drawing area is a picture, whose new name is said (GB.say).
   GbSetAccessibleName__deps: ['$GB'],
   GbSetAccessibleName: function (id, text, length) {
-    var el = GB.controls[id];
-    if (el.tagName === 'CANVAS') {
-      el.setAttribute('role', 'img');
-      el.setAttribute('aria-live', 'polite');
-    }
-    el.setAttribute('aria-label', GB.text(text, length));
+    var el = GB.controls[id], name = GB.text(text, length);
+    if (el.tagName === 'CANVAS') el.setAttribute('role', 'img');
+    if (el.getAttribute('aria-label') !== name) GB.changed[id] = true;
+    el.setAttribute('aria-label', name);
   },
 
   GbSetEnabled__deps: ['$GB'],
@@ -175,7 +230,7 @@ mergeInto(LibraryManager.library, {
     var name = GB.text(face, length);
     // Arial, else a font with Arial's metrics, else the browser's sans-serif.
     var family = '"' + name + '"' + (name === 'Arial' ? ', "Liberation Sans", Arimo' : '') + ', sans-serif';
-    GB.controls[id].style.font = points + 'pt ' + family;
+    GB.controls[id].style.font = 'calc(' + points + 'pt * var(--gb-text, 1)) ' + family;
   },
 
   GbShowPicture__deps: ['$GB'],
@@ -192,6 +247,7 @@ mergeInto(LibraryManager.library, {
 
   GbWaitEvent__deps: ['$GB'],
   GbWaitEvent: function () {
+    GB.say();
     return Asyncify.handleSleep(function (wakeUp) { GB.waiter = wakeUp; });
   },
 
@@ -199,12 +255,16 @@ mergeInto(LibraryManager.library, {
   GbMessageBox__deps: ['$GB'],
   GbMessageBox: function (title, titleLength, text, textLength) {
     return Asyncify.handleSleep(function (wakeUp) {
-      var box = GB.element('dialog', 'gb-box', document.body);
+      GB.unload();
+      var box = GB.element('dialog', 'gb-box', document.querySelector('main'));
       var heading = GB.element('h1', '', box);
       heading.id = 'gb-box-title';
       heading.textContent = GB.text(title, titleLength);
       box.setAttribute('aria-labelledby', heading.id);
-      GB.element('p', '', box).textContent = GB.text(text, textLength);
+      var message = GB.element('p', '', box);
+      message.id = 'gb-box-text';
+      message.textContent = GB.text(text, textLength);
+      box.setAttribute('aria-describedby', message.id);
       var form = GB.element('form', '', box);
       form.method = 'dialog';
       var ok = GB.element('button', '', form);
@@ -249,16 +309,27 @@ mergeInto(LibraryManager.library, {
     GB.open[handle] = null;
   },
 
-  // After the game has ended, the page shows nothing of it.
+  // After the game has ended, the page says so and offers to play again.
   GbShutdown__deps: ['$GB'],
   GbShutdown: function () {
     document.removeEventListener('keydown', GB.onKey, true);
     window.removeEventListener('resize', GB.fit);
     if (GB.frame) GB.frame.remove();
-    GB.frame = GB.client = GB.waiter = null;
+    GB.frame = GB.client = GB.waiter = GB.said = null;
     GB.controls = {};
+    GB.changed = {};
     GB.order = [];
     GB.queue = [];
     document.documentElement.setAttribute('data-gribanol', 'ended');  // for a host page
+    document.title = 'Gribanol : partie terminée';
+    var line = GB.element('p', 'gb-loading', document.querySelector('main'));
+    line.id = 'gb-ended';
+    line.setAttribute('role', 'status');
+    line.textContent = 'La partie est terminée. ';
+    var again = GB.element('button', '', line);
+    again.type = 'button';
+    again.textContent = 'Rejouer';
+    again.onclick = function () { location.reload(); };
+    again.focus();
   },
 });

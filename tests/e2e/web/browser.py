@@ -22,20 +22,34 @@ import websocket  # python3-websocket
 
 class Server:
     """A static web server for one folder, in a thread of this process. A request for one of the
-    names in `broken` gets no answer: the connection is cut, a network error to the page."""
+    names in `broken` gets no answer: the connection is cut, a network error to the page.
+    `behave` maps a name to how the server misbehaves when it is asked for (MISBEHAVIOURS); it
+    and `headers` (sent with every file) may be changed while the server runs."""
 
     def __init__(self, folder, broken=()):
         handler = functools.partial(Quiet, directory=folder)
-        Quiet.broken = set(broken)
+        Quiet.behave = {name: "cut" for name in broken}
+        Quiet.extra = {}
+        Quiet.stopping = threading.Event()
+        self.behave, self.headers = Quiet.behave, Quiet.extra
         self.asked = Quiet.asked = []  # the paths asked for, in order
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd.daemon_threads = True
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
     def close(self):
+        Quiet.stopping.set()  # ends the answers that stall
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+# What a misbehaving server does with a request: cut the connection at once; answer 500 or 404; say
+# nothing, ever; send the file a byte a second; send half the file of a Content-Length that
+# says all of it and keep the connection open; send half of it and close the connection; send
+# bytes that are not the file; or wait `delay` seconds, then answer well.
+MISBEHAVIOURS = ("cut", "error", "missing", "silent", "trickle", "short", "short_closed", "garbage", "delay")
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -43,16 +57,60 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
                       ".wasm": "application/wasm", ".js": "text/javascript",
                       ".webmanifest": "application/manifest+json"}
 
-    broken = set()
+    behave = {}
+    extra = {}  # headers sent with every file
     asked = []
+    stopping = threading.Event()
+    delay = 1.5
+
+    def end_headers(self):
+        for k, v in self.extra.items():
+            self.send_header(k, v)
+        super().end_headers()
 
     def do_GET(self):
         self.asked.append(self.path)
-        if self.path.lstrip("/").split("?")[0] in self.broken:
+        name = self.path.lstrip("/").split("?")[0]
+        how = self.behave.get(name)
+        if how is None:
+            return super().do_GET()
+        if how == "delay":
+            self.stopping.wait(self.delay)
+            return super().do_GET()
+        if how == "cut":
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)
             return
-        super().do_GET()
+        if how in ("error", "missing"):
+            return self.send_error(500 if how == "error" else 404)
+        if how == "silent":
+            self.stopping.wait()
+            return
+        path = self.translate_path(self.path)
+        with open(path, "rb") as f:
+            body = f.read()
+        if how == "garbage":
+            body = bytes(len(body))
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if how == "trickle":
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                if self.stopping.wait(1):
+                    return
+        elif how in ("short", "short_closed"):
+            self.wfile.write(body[:len(body) // 2])
+            self.wfile.flush()
+            if how == "short":
+                self.stopping.wait()
+            else:
+                self.close_connection = True
+                self.connection.shutdown(socket.SHUT_RDWR)
+        else:
+            self.wfile.write(body)
 
     def log_message(self, *args):
         pass
@@ -145,12 +203,17 @@ class Chromium:
         conditions = dict(offline=offline, latency=0, downloadThroughput=-1, uploadThroughput=-1)
         self.call("Network.enable")
         self.call("Network.emulateNetworkConditions", **conditions)
+        # One session to each worker: the conditions set through a session stay with it.
+        sessions = self.__dict__.setdefault("worker_sessions", {})
         for t in self.call("Target.getTargets", session="")["targetInfos"]:
             if t["type"] == "service_worker":
-                worker = self.call("Target.attachToTarget", session="", targetId=t["targetId"],
-                                   flatten=True)["sessionId"]
-                self.call("Network.enable", session=worker)
-                self.call("Network.emulateNetworkConditions", session=worker, **conditions)
+                if t["targetId"] not in sessions:
+                    sessions[t["targetId"]] = self.call(
+                        "Target.attachToTarget", session="", targetId=t["targetId"],
+                        flatten=True)["sessionId"]
+                    self.call("Network.enable", session=sessions[t["targetId"]])
+                self.call("Network.emulateNetworkConditions", session=sessions[t["targetId"]],
+                          **conditions)
 
     def click(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
@@ -158,7 +221,10 @@ class Chromium:
                       clickCount=1 if kind != "mouseMoved" else 0)
 
     KEYS = {"Tab": (9, "Tab", ""), "Enter": (13, "Enter", "\r"), "Escape": (27, "Escape", ""),
-            " ": (32, "Space", " "), "a": (65, "KeyA", "a"), "ArrowRight": (39, "ArrowRight", "")}
+            " ": (32, "Space", " "), "a": (65, "KeyA", "a"), "ArrowRight": (39, "ArrowRight", ""),
+            "ArrowLeft": (37, "ArrowLeft", ""), "ArrowUp": (38, "ArrowUp", ""),
+            "ArrowDown": (40, "ArrowDown", ""), "Home": (36, "Home", ""), "End": (35, "End", ""),
+            "PageDown": (34, "PageDown", ""), "Backspace": (8, "Backspace", "")}
 
     def key(self, name, shift=False):
         code, physical, text = self.KEYS[name]

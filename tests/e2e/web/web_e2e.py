@@ -98,7 +98,8 @@ class Page:
                        "+document.activeElement.dataset.control : null")
 
     def textboxes(self):
-        """What a screen reader finds of the fields: (value, live, read-only) of each."""
+        """What a screen reader finds of the fields: (value, live, read-only) of each; a field
+        is not live itself (what changes is said through the window's own live region)."""
         found = []
         for n in self.b.call("Accessibility.getFullAXTree")["nodes"]:
             if n.get("role", {}).get("value") == "textbox" and not n.get("ignored"):
@@ -108,8 +109,11 @@ class Page:
         return found
 
     def ready(self):
-        wait_for(lambda: self.js("document.querySelectorAll('.gb-client > *').length") == 31,
-                 "the window shows its 31 controls")
+        try:
+            wait_for(lambda: self.js("document.querySelectorAll('.gb-client > *').length") == 31,
+                     "the window shows its 31 controls")
+        except Failure as e:
+            raise Failure("%s; the page reads %r" % (e, self.js("document.body.innerText")))
 
     def zoom(self):
         """How many CSS pixels of the page a pixel of the window takes."""
@@ -121,9 +125,11 @@ class Page:
                        "return [r.x+r.width/2,r.y+r.height/2];})()" % self.control(id))
 
     def click(self, rect):
+        """A click at the centre of a rectangle in client pixels, as the window is zoomed."""
         ox, oy = self.origin()[:2]
         x, y, w, h = rect
-        self.b.click(ox + x + w / 2, oy + y + h / 2)
+        z = self.zoom()
+        self.b.click(ox + (x + w / 2) * z, oy + (y + h / 2) * z)
 
     def area_pixels(self):
         """The drawing area's canvas, read back: pixel(x, y) -> (r, g, b)."""
@@ -137,7 +143,7 @@ class Page:
         ox, oy, w, h = self.origin()
         path = os.path.join(self.shots, "web-%s.png" % state)
         _, _, px = self.b.screenshot(path, (ox, oy, w, h))
-        s = self.scale
+        s = self.scale * self.zoom()
         return lambda x, y: px(int((x + 0.5) * s), int((y + 0.5) * s))
 
     def screen_shows(self, state, expected, what):
@@ -162,16 +168,29 @@ def expect_box(page, text):
                    "a box is open")
     check(box == ["Erreur", text, True, 1], "the modal box 'Erreur' says %r, with one button (%r)"
           % (text, box))
+    dialogs = [(n.get("name", {}).get("value"), n.get("description", {}).get("value"))
+               for n in page.b.call("Accessibility.getFullAXTree")["nodes"]
+               if n.get("role", {}).get("value") == "dialog"]
+    check(dialogs == [("Erreur", text)], "a screen reader finds the box named Erreur and its "
+          "message as its description (%r)" % dialogs)
+    check(page.js("document.getElementById('gb-loading')") is None, "the loading line is gone")
     check(page.js("document.querySelector('.gb-window')") is None, "no window opens behind it")
 
 
-def expect_nothing(page, what):
+ENDED = "La partie est terminée. Rejouer"
+
+
+def expect_ended(page, what):
+    """The game has ended: the page says so, with a button to play again, and nothing else."""
     wait_for(lambda: page.js("document.body.querySelectorAll('.gb-window, dialog').length === 0 "
-                             "&& document.body.innerText.trim() === ''"),
-             "%s, the page shows nothing of the game" % what)
+                             "&& document.body.innerText.trim()") == ENDED,
+             "%s, the page says the game has ended and offers to play again" % what)
     # The box takes itself away in JavaScript; only the game going on to its end marks the page.
     wait_for(lambda: page.js("document.documentElement.dataset.gribanol") == "ended",
              "%s, the game goes on after the box and ends" % what)
+    check(page.js("document.title") == "Gribanol : partie terminée" and
+          page.js("document.activeElement.textContent") == "Rejouer",
+          "%s, the title says the game has ended, the focus is on Rejouer" % what)
 
 
 def stage_points(k):
@@ -192,7 +211,7 @@ def case_layout(page, b, url):
     b.navigate(url)
     page.ready()
     check(b.evaluate("document.title") == CAPTION, "the page's title is the caption")
-    check(b.evaluate("document.querySelector('.gb-caption span').textContent") == CAPTION,
+    check(b.evaluate("document.querySelector('.gb-caption h1').textContent") == CAPTION,
           "the caption bar shows the caption")
     wait_for(lambda: b.evaluate("document.querySelector('.gb-caption img').naturalWidth") > 0,
              "the caption bar shows the icon")
@@ -213,14 +232,19 @@ def case_layout(page, b, url):
     check(not page.enabled(3) and page.enabled(2) and page.enabled(65), "Stop starts disabled")
     expect_text(page, 4, WELCOME, "at start")
     check(not page.shown(5), "the masked word starts hidden")
-    check((WELCOME, "polite", True) in page.textboxes(),
-          "screen readers find the status line, read-only, announced when it changes (%r)"
-          % page.textboxes())
+    check((WELCOME, None, True) in page.textboxes(),
+          "screen readers find the status line, read-only (%r)" % page.textboxes())
     tree = b.call("Accessibility.getFullAXTree")["nodes"]
     buttons = {n.get("name", {}).get("value") for n in tree
                if n.get("role", {}).get("value") == "button" and not n.get("ignored")}
-    check({chr(k) for k in range(65, 91)} | {"Nouvelle partie", "Stop"} <= buttons,
-          "screen readers see the buttons by their letters and texts")
+    check({chr(k) for k in range(65, 91)} | {"Nouvelle partie", "Stop", "Fermer"} <= buttons
+          and "\u00d7" not in buttons,
+          "screen readers see the buttons by their letters and texts, the close box as Fermer "
+          "(%r)" % sorted(buttons))
+    roles = [(n.get("role", {}).get("value"), n.get("name", {}).get("value")) for n in tree
+             if not n.get("ignored")]
+    check("main" in [r for r, _ in roles] and ("heading", CAPTION) in roles,
+          "the window is in the page's main landmark, its caption a heading (%r)" % roles[:12])
     page.screen_shows("welcome", {FIELD_POINT: WHITE, TOP_LEFT: WHITE, BOTTOM_RIGHT: WHITE,
                                   inside(MASK, 0, 0): WHITE},
                       "a white status line and drawing area; the hidden masked word does not show")
@@ -230,7 +254,11 @@ def case_layout(page, b, url):
           "a letter before any game changes nothing")
     b.click(*b.evaluate("(function(){var r=document.querySelector('.gb-close')"
                         ".getBoundingClientRect();return [r.x+r.width/2,r.y+r.height/2];})()"))
-    expect_nothing(page, "after the close box")
+    expect_ended(page, "after the close box")
+    b.click(*b.evaluate("(function(){var r=document.querySelector('#gb-ended button')"
+                        ".getBoundingClientRect();return [r.x+r.width/2,r.y+r.height/2];})()"))
+    page.ready()
+    expect_text(page, 4, WELCOME, "Rejouer starts the game again")
 
 
 def case_win(page, b, url):
@@ -250,7 +278,7 @@ def case_win(page, b, url):
     page.click(letter_rect("B"))
     expect_text(page, 5, "-BB-", "B")
     check(not page.enabled(ord("B")), "B is disabled once tried")
-    check(("-BB-", "polite", True) in page.textboxes(),
+    check(("-BB-", None, True) in page.textboxes(),
           "screen readers read the masked word (%r)" % page.textboxes())
     page.click(letter_rect("B"))
     time.sleep(0.3)
@@ -442,7 +470,7 @@ def case_no_dictionary(page, b, url):
     check(page.js("document.activeElement.closest('dialog') !== null"),
           "the focus stays in the box")
     b.key(" ")
-    expect_nothing(page, "after OK")
+    expect_ended(page, "after OK")
 
 
 def case_no_picture(page, b, url):
@@ -451,7 +479,7 @@ def case_no_picture(page, b, url):
     page.b.screenshot(os.path.join(page.shots, "web-%s.png" % page.case))
     b.click(*b.evaluate("(function(){var r=document.querySelector('dialog button')"
                         ".getBoundingClientRect();return [r.x+r.width/2,r.y+r.height/2];})()"))
-    expect_nothing(page, "after OK")
+    expect_ended(page, "after OK")
 
 
 def case_long_word(page, b, url):
@@ -534,7 +562,7 @@ def case_phone(page, b, url):
                          "t.push(s.touchAction);u.push(s.userSelect);}return [t,u];})(%s)"
                          % ("[%r,%r]" % tuple(page.centre(id)) if id else
                             "(function(r){return [r.x+40,r.y+r.height/2];})(document.querySelector"
-                            "('.gb-caption span').getBoundingClientRect())"))
+                            "('.gb-caption h1').getBoundingClientRect())"))
         check("manipulation" in styles[0] and styles[1][0] == "none",
               "%s: a double tap does not zoom, a long press selects nothing (touch-action %r, "
               "user-select %r)" % ("control %d" % id if id else "the caption", styles[0],
@@ -561,9 +589,9 @@ def case_phone(page, b, url):
           % page.js("gbClicks"))
     page.screen("phone")
     b.screenshot(os.path.join(page.shots, "web-phone-page.png"))
-    # Turned sideways, the screen is high enough: the window is back at its own size; on a
-    # narrower phone it is zoomed further.
-    for width, height, want in ((640, 360, 1), (320, 480, (320 - 16) / 394)):
+    # Turned sideways, the window is zoomed up to the screen's height less the margins; on a
+    # narrower phone, down to letters of 24 pixels, the margins giving way.
+    for width, height, want in ((640, 360, (360 - 16) / 277), (320, 480, 24 / 30)):
         b.emulate_phone(width, height, 2)
         wait_for(lambda: abs(page.zoom() - want) < 0.01, "on a screen of %d by %d the window "
                  "is zoomed by %.3f" % (width, height, want))
@@ -697,6 +725,336 @@ def case_release(page, b, url):
     play_abba(page)
 
 
+# --- start-up that goes wrong ---
+
+# A file the server misbehaves on (browser.MISBEHAVIOURS), what the page then says (a part of
+# its loading line, or the game's "Erreur" box) and in how many seconds at most. A file that
+# stalls has 15 seconds to arrive whole.
+STALL = 15
+START_FAILURES = {
+    "wasm_missing": ("gribanol.wasm", "missing", "le serveur a répondu 404 pour gribanol.wasm", 5),
+    "js_error": ("gribanol.js", "error", "le serveur a répondu 500 pour gribanol.js", 5),
+    "wasm_cut": ("gribanol.wasm", "cut", "gribanol.wasm n’a pas pu être téléchargé en entier", 5),
+    "js_short_closed": ("gribanol.js", "short_closed",
+                        "gribanol.js n’a pas pu être téléchargé en entier", 5),
+    "wasm_garbage": ("gribanol.wasm", "garbage",
+                     "gribanol.wasm est abîmé ou n’est pas de la version de gribanol.js", 5),
+    "js_garbage": ("gribanol.js", "garbage", "gribanol.js s’est arrêté sur une erreur", 5),
+    "wasm_silent": ("gribanol.wasm", "silent", "gribanol.wasm n’est pas arrivé en 15 secondes",
+                    STALL + 4),
+    "js_trickle": ("gribanol.js", "trickle", "gribanol.js n’est pas arrivé en 15 secondes",
+                   STALL + 4),
+    "wasm_short": ("gribanol.wasm", "short", "gribanol.wasm n’est pas arrivé en 15 secondes",
+                   STALL + 4),
+    "dico_error": ("dico.txt", "error", NO_DICTIONARY, 5),
+    "dico_short": ("dico.txt", "short", NO_DICTIONARY, STALL + 4),
+    "picture_silent": ("03.png", "silent", NO_PICTURES, STALL + 4),
+}
+LINE = "document.getElementById('gb-loading')"
+
+
+def case_start_failure(page, b, url):
+    name, how, says, limit = START_FAILURES[page.args.row]
+    page.server.behave[name] = how
+    started = time.monotonic()
+    b.navigate(url)
+    if says in (NO_DICTIONARY, NO_PICTURES):
+        expect_box(page, says)
+        took = time.monotonic() - started
+        b.key(" ")
+        expect_ended(page, "after OK")
+        again = "#gb-ended button"
+    else:
+        line = wait_for(lambda: page.js("(function(l){return l&&l.querySelector('button')&&"
+                                        "[l.textContent,l.getAttribute('role'),"
+                                        "document.activeElement.textContent];})(%s)" % LINE),
+                        "the page says what failed, with a button", timeout=limit + 5)
+        took = time.monotonic() - started
+        check(line == ["Le jeu n’a pas pu démarrer : %s. Réessayer" % says, "status", "Réessayer"],
+              "the loading line says %r and offers to try again, focused (%r)" % (says, line))
+        again = "#gb-loading button"
+    page.b.screenshot(os.path.join(page.shots, "web-start-%s.png" % page.args.row))
+    check(took <= limit, "%s %s: said within %d s (%.1f s)" % (name, how, limit, took))
+    print("%s %s: said after %.1f s" % (name, how, took))
+    del page.server.behave[name]
+    page.js("document.querySelector(%r).click()" % again)
+    page.ready()
+    play_abba(page)
+
+
+def case_loading(page, b, url):
+    page.server.behave["gribanol.wasm"] = "delay"  # 1.5 s
+    b.navigate(url)
+    wait_for(lambda: page.js("document.readyState") != "loading", "the page is parsed")
+    check(page.js("[document.body.innerText.trim(), %s.getAttribute('role'), "
+                  "!!document.querySelector('.gb-window')]" % LINE) == ["Chargement…", "status",
+                                                                        False],
+          "while the code comes, the page says Chargement… and nothing else")
+    page.ready()
+    check(page.js(LINE) is None, "the loading line is gone once the window shows")
+
+
+def worker_installed(page, b, url):
+    b.navigate(url)
+    page.ready()
+    return worker_ready(page, RELEASED + GAME_FILES)
+
+
+def case_worker_stall(page, b, url):
+    worker_installed(page, b, url)
+    for name in PAGE_FILES + GAME_FILES:
+        page.server.behave[name] = "silent"
+    started = time.monotonic()
+    b.navigate(url)
+    page.ready()
+    took = time.monotonic() - started
+    # The page waits 5 s for the server, then its files 5 s each, side by side.
+    check(took < 2 * 5 + 4, "a server that does not answer: the worker's copies play after "
+          "%.1f s" % took)
+    print("server silent, worker installed: the window after %.1f s" % took)
+    play_abba(page)
+
+
+def case_broken_cache(page, b, url):
+    name = worker_installed(page, b, url)
+    page.js("caches.open(%r).then(function(c){return c.delete('gribanol.wasm');})" % name)
+    b.set_offline(True)
+    started = time.monotonic()
+    b.navigate(url)
+    line = wait_for(lambda: page.js("(function(l){return l&&l.querySelector('button')&&"
+                                    "l.textContent;})(%s)" % LINE), "the page says what failed")
+    check(line == "Le jeu n’a pas pu démarrer : gribanol.wasm n’a pas pu être téléchargé en "
+          "entier. Réessayer", "without network and without gribanol.wasm in the cache, the "
+          "page says so (%r, after %.1f s)" % (line, time.monotonic() - started))
+    b.set_offline(False)
+    page.js("document.querySelector('#gb-loading button').click()")
+    page.ready()
+    play_abba(page)
+
+
+def case_release_mix(page, b, url):
+    # Release A with a year's max-age on every file, then release B: each load runs the
+    # gribanol.js and gribanol.wasm of one release, the server's.
+    page.server.headers.update({"Cache-Control": "max-age=31536000", "X-Release": "A"})
+    worker_installed(page, b, url)
+    with open(os.path.join(page.site, "gribanol.js"), "a") as f:
+        f.write("\n// B\n")
+    with open(os.path.join(page.site, "gribanol.wasm"), "ab") as f:
+        name = b"gribanol-release"
+        f.write(b"\0" + bytes([len(name) + 2, len(name)]) + name + b"B")
+    subprocess.run([page.args.cmake, "-DSOURCE=" + page.args.sw_source, "-DPAGE_DIR=" + page.site,
+                    "-DFILES=" + ",".join(RELEASED), "-P", page.args.stamp], check=True)
+    for f in ("gribanol.js", "gribanol.wasm", "sw.js"):
+        changed_later(os.path.join(page.site, f))
+    page.server.headers["X-Release"] = "B"
+    for load in (1, 2):
+        b.call("Network.enable")
+        b.events.clear()
+        b.navigate(url)
+        page.ready()
+        b.call("Network.disable")
+        got = {}
+        for e in b.events:
+            if e["method"] == "Network.responseReceived":
+                r = e["params"]["response"]
+                headers = {k.lower(): v for k, v in r["headers"].items()}
+                got[r["url"].rsplit("/", 1)[-1]] = headers.get("x-release")
+        pair = (got.get("gribanol.js"), got.get("gribanol.wasm"))
+        check(pair == ("B", "B"), "load %d after release B: the page runs B's gribanol.js and "
+              "gribanol.wasm (%r)" % (load, pair))
+        check(page.js("document.scripts[document.scripts.length-1].text.endsWith('// B\\n')"),
+              "load %d: the script that runs is B's" % load)
+    play_abba(page)
+
+
+# --- screens ---
+
+# A screen (CSS pixels), its device pixels to a CSS pixel, and whether it is a phone's (touch,
+# the viewport of the page's meta tag).
+# The first is the screen whose text sizes are the least for the others.
+SCREENS = ((360, 640, 2, True), (320, 568, 2, True), (768, 1024, 2, True), (1920, 1080, 1, False),
+           (300, 200, 1, False))
+
+
+def case_screens(page, b, url):
+    least = {}
+    for width, height, device, phone in SCREENS:
+        what = "%dx%d" % (width, height)
+        b.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+               deviceScaleFactor=device, mobile=phone)
+        page.scale = device
+        b.navigate(url)
+        page.ready()
+        wait_for(lambda: page.js("innerWidth") == width, "%s: the page is as wide as the screen"
+                 % what)
+        page.click(NEW_GAME)
+        expect_text(page, 5, "----", "%s: a new game" % what)
+        page.click(letter_rect("C"))
+        page.click(letter_rect("D"))
+        wait_for(lambda: page.area_pixels()(0, 0) == STAGES[2]["color"],
+                 "%s: picture 2 is painted" % what)
+        fx, fy, fw, fh = page.js("(function(){var r=document.querySelector('.gb-window')"
+                                 ".getBoundingClientRect();return [r.x,r.y,r.width,r.height];})()")
+        sizes = page.js("(function(e){return [e.scrollWidth,e.clientWidth,e.scrollHeight,"
+                        "e.clientHeight];})(document.documentElement)")
+        check(sizes[0] <= sizes[1] and sizes[2] <= sizes[3] and fx >= 0 and fy >= 0 and
+              fx + fw <= width + 0.5 and fy + fh <= height + 0.5,
+              "%s: the whole window is on the screen, nothing scrolls (%r, %r)"
+              % (what, (fx, fy, fw, fh), sizes))
+        letter = page.rect(ord("A"))[2]
+        margin = min(fx, fy, width - fx - fw, height - fy - fh)
+        fills = max(fw / (width - 16), fh / (height - 16))
+        # 24-pixel letters take a screen of 320 pixels; a smaller one has the window at its
+        # edge.
+        check(letter >= 24 - 0.02 or (width < 320 and margin < 0.5),
+              "%s: a letter is at least 24 pixels wide (%.2f)" % (what, letter))
+        check(abs(fills - 1) < 0.01 or (abs(letter - 24) < 0.02 and margin < 8) or margin < 0.5,
+              "%s: the window is as large as the screen holds with 8 pixels round it, or its "
+              "letters are 24 pixels wide in a smaller margin, or it is at the screen's edge "
+              "(%.3f of it, margin %.1f)" % (what, fills, margin))
+        for id in (4, 5, 2, ord("A")):
+            seen = page.js("parseFloat(getComputedStyle(%s).fontSize)" % page.control(id))
+            seen *= page.zoom()
+            least.setdefault(id, seen)
+            check(seen >= least[id] - 0.01, "%s: control %d's text is no smaller than on a "
+                  "360-pixel-wide screen (%.2f pixels, %.2f there)" % (what, id, seen, least[id]))
+        pictures_sharp(page, b, device, "screen-%s-pictures" % what)
+        b.screenshot(os.path.join(page.shots, "web-screen-%s.png" % what))
+        print("%s: zoom %.3f, letters %.2f pixels, margin %.1f" % (what, page.zoom(), letter,
+                                                                    margin))
+
+
+# --- what a player hears ---
+
+def case_speech(page, b, url):
+    """Each turn's result is said once, in order, through the window's live region: a new
+    game's message, the new masked word after a right guess, the masked word and the picture's
+    state after a wrong one, the win and the loss."""
+    b.navigate(url)
+    page.ready()
+    page.js("window.gbSaid = []; new MutationObserver(function () {"
+            "var t = document.querySelector('.gb-said').textContent; if (t) gbSaid.push(t); })"
+            ".observe(document.querySelector('.gb-said'), {childList: true, characterData: true,"
+            " subtree: true})")
+
+    def live_region():
+        nodes = b.call("Accessibility.getFullAXTree")["nodes"]
+        by_id = {n["nodeId"]: n for n in nodes}
+        for n in nodes:
+            props = {p["name"]: p["value"].get("value") for p in n.get("properties", [])}
+            if props.get("live") == "polite" and not n.get("ignored") and \
+                    n.get("role", {}).get("value") != "StaticText":
+                return "".join(by_id[c].get("name", {}).get("value", "")
+                               for c in n.get("childIds", []) if c in by_id)
+        return None
+
+    def stage(k):
+        return "Potence : %d erreur%s sur 7" % (k, "s" if k > 1 else "")
+
+    steps = [(NEW_GAME, CHOOSE), (letter_rect("B"), "-BB-"),
+             (letter_rect("C"), "-BB-, " + stage(1)), (letter_rect("D"), "-BB-, " + stage(2)),
+             (letter_rect("A"), "BRAVO ! mot : ABBA"), (NEW_GAME, CHOOSE)]
+    steps += [(letter_rect(c), "----, " + stage(k)) for k, c in enumerate("CDEFGH", start=1)]
+    steps += [(letter_rect("I"), "PERDU ! mot : ABBA"), (NEW_GAME, CHOOSE), (STOP, WELCOME)]
+    heard = []
+    for rect, said in steps:
+        page.click(rect)
+        heard.append(said)
+        wait_for(lambda: page.js("gbSaid") == heard, "said, in order: %r" % heard)
+        check(live_region() == said, "the accessibility tree's live region reads %r (%r)"
+              % (said, live_region()))
+    time.sleep(0.3)
+    check(page.js("gbSaid") == heard, "nothing more is said (%r)" % page.js("gbSaid")[len(heard):])
+
+
+# --- keys, the seed and what a game leaves behind ---
+
+def case_arrows(page, b, url):
+    """Left, Right, Home and End move through a word wider than the focused field, a character
+    or to either end; on a field whose text fits, on a button, and any other key: nothing."""
+    b.navigate(url)
+    page.ready()
+    page.click(NEW_GAME)
+    expect_text(page, 5, "-" * len(LONG_WORD), "a new game with a long word")
+    mask = page.control(5)
+    wide, char = page.js("(function(e){return [e.scrollWidth-e.clientWidth,"
+                         "e.scrollWidth/e.textContent.length];})(%s)" % mask)
+    check(wide > 0, "the masked word is wider than its field (%r)" % wide)
+    page.js("%s.focus()" % mask)
+    for key, at in (("ArrowLeft", 0), ("ArrowRight", char), ("ArrowRight", 2 * char),
+                    ("End", wide), ("ArrowRight", wide), ("ArrowLeft", wide - char),
+                    ("Home", 0), ("PageDown", 0), ("ArrowDown", 0), ("ArrowUp", 0)):
+        b.key(key)
+        seen = page.js("%s.scrollLeft" % mask)
+        check(abs(seen - at) <= 1, "%s on the masked word: scrolled to %.1f (%r)" % (key, at, seen))
+    state = "[%s.textContent, %s.textContent, document.activeElement.dataset.control, " \
+        "document.scrollingElement.scrollLeft, document.scrollingElement.scrollTop, " \
+        "%s.scrollLeft]" % (page.control(4), mask, page.control(4))
+    for focus in (4, 2 if page.enabled(2) else 3, ord("M")):
+        page.js("%s.focus()" % page.control(focus))
+        before = page.js(state)
+        for key in ("ArrowLeft", "ArrowRight", "Home", "End", "ArrowDown", "PageDown", "Enter",
+                    "Escape", "Backspace", "a"):
+            b.key(key)
+        time.sleep(0.2)
+        check(page.js(state) == before, "keys on control %d do nothing (%r, %r)"
+              % (focus, before, page.js(state)))
+
+
+def new_game_lengths(page, games):
+    lengths = []
+    for _ in range(games):
+        page.click(NEW_GAME)
+        wait_for(lambda: page.enabled(3), "a new game")
+        lengths.append(len(page.text(5)))
+        page.click(STOP)
+        wait_for(lambda: page.enabled(2), "Stop")
+    return lengths
+
+
+def case_seed(page, b, url):
+    # Twenty words of twenty lengths: a game's masked word tells which it is.
+    draws = []
+    for load in (1, 2):
+        b.navigate(url)
+        page.ready()
+        draws.append(new_game_lengths(page, 6))
+    check(draws[0] != draws[1], "two loads of the page draw different words (%r)" % draws)
+
+
+STORAGE = ("Promise.all([indexedDB.databases ? indexedDB.databases() : [],"
+           " Promise.resolve(localStorage.length), Promise.resolve(sessionStorage.length),"
+           " Promise.resolve(document.cookie)]).then(function (v) {"
+           " v[0] = v[0].map(function (d) { return d.name; }); return v; })")
+
+
+def case_storage(page, b, url):
+    """A game played from start to end stores nothing on the page's side: no localStorage,
+    sessionStorage, IndexedDB or cookie, and no other storage than the service worker's own."""
+    origin = url.rsplit("/", 1)[0]
+    b.navigate(url)
+    page.ready()
+    worker_ready(page, RELEASED + GAME_FILES)
+    before = page.js(STORAGE)
+    play_abba(page)
+    page.click(NEW_GAME)
+    page.click(letter_rect("C"))
+    page.click(STOP)
+    b.click(*b.evaluate("(function(){var r=document.querySelector('.gb-close')"
+                        ".getBoundingClientRect();return [r.x+r.width/2,r.y+r.height/2];})()"))
+    expect_ended(page, "after the close box")
+    after = page.js(STORAGE)
+    check(before == after == [[], 0, 0, ""], "the page's storage is empty before and after a "
+          "game (%r, %r)" % (before, after))
+    cookies = b.call("Network.getCookies", urls=[origin + "/"])["cookies"]
+    usage = b.call("Storage.getUsageAndQuota", origin=origin)["usageBreakdown"]
+    # The service worker's registration and its cache are the page's files, kept for offline.
+    used = {u["storageType"]: u["usage"] for u in usage
+            if u["usage"] and u["storageType"] not in ("service_workers", "cache_storage")}
+    check(cookies == [] and used == {}, "no cookie and no other storage (%r, %r)"
+          % (cookies, used))
+
+
 CASES = {
     "layout": (case_layout, ()),
     "win": (case_win, ()),
@@ -717,6 +1075,16 @@ CASES = {
     "offline": (case_offline, ()),
     "fresh_files": (case_fresh_files, ()),
     "release": (case_release, ()),
+    "start_failure": (case_start_failure, ()),
+    "loading": (case_loading, ()),
+    "worker_stall": (case_worker_stall, ()),
+    "broken_cache": (case_broken_cache, ()),
+    "release_mix": (case_release_mix, ()),
+    "screens": (case_screens, ()),
+    "speech": (case_speech, ()),
+    "arrows": (case_arrows, ()),
+    "seed": (case_seed, ()),
+    "storage": (case_storage, ()),
 }
 
 # Every file a web host gets in the zip, and nothing else.
@@ -733,6 +1101,8 @@ def main():
     parser.add_argument("--cmake", default="cmake", help="for the case release: CMake")
     parser.add_argument("--stamp", help="for the case release: cmake/web-release.cmake")
     parser.add_argument("--sw-source", help="for the case release: the service worker's source")
+    parser.add_argument("--row", choices=sorted(START_FAILURES),
+                        help="for the case start_failure: which failure")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     run, missing = CASES[args.case]
@@ -746,10 +1116,14 @@ def main():
                       "by side (%r)" % sorted(names ^ PACKAGE_FILES))
                 z.extractall(site)
         else:
-            word = {"long_word": LONG_WORD, "very_long_word": VERY_LONG_WORD}.get(args.case, "ABBA")
-            make_site(site, args.page, [word], missing)
+            words = {"long_word": [LONG_WORD], "very_long_word": [VERY_LONG_WORD],
+                     "arrows": [LONG_WORD], "seed": ["B" * n for n in range(2, 22)]}.get(
+                args.case, ["ABBA"])
+            make_site(site, args.page, words, missing)
         server = browser.Server(site, broken=("06.png",) if args.case == "network_error" else ())
         chromium = browser.Chromium(args.chromium)
+        # A page that holds the window (394 by 277 with its frame) and the margin at the zoom of 1.
+        chromium.set_scale(410, 300, 1)
         page = Page(chromium, args.shots)
         page.case = args.case.replace("_", "-")
         page.site, page.server, page.args = site, server, args
