@@ -114,6 +114,10 @@ class Page:
                      "the window shows its 31 controls")
         except Failure as e:
             raise Failure("%s; the page reads %r" % (e, self.js("document.body.innerText")))
+        # The window is zoomed to the page just before its first frame, which sets --gb-text.
+        wait_for(lambda: self.js("document.querySelector('.gb-window').style"
+                                 ".getPropertyValue('--gb-text')") != "",
+                 "the window is zoomed to the page")
 
     def zoom(self):
         """How many CSS pixels of the page a pixel of the window takes."""
