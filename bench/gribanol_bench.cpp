@@ -2,6 +2,7 @@
 // draw) and of the stage picture decoder.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -49,6 +50,36 @@ void BM_FeedCapitalsCrLf(benchmark::State& state) {
     FeedAll(state, MakeWords(1000000, Capitals(), "\r\n"));
 }
 BENCHMARK(BM_FeedCapitalsCrLf)->Unit(benchmark::kMillisecond);
+
+// The scan alone: a list of the size of bench/run.sh's (20 million words, CR LF, 210 MB) already
+// in memory, its line ends found 1 MiB at a time as the loader does, by each way of finding the line ends in
+// turn (0 plain, 1 SSE2, 2 AVX2, 3 memchr).
+void BM_ScanBigListByPath(benchmark::State& state) {
+    static const std::string big = MakeWords(20000000, Capitals(), "\r\n");
+    if (!ForceLineEndPath(static_cast<LineEndPath>(state.range(0)))) {
+        state.SkipWithError("this processor or build has no such path");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        WordList list;
+        uint8_t* room = WordListRoom(list, big.size());
+        if (!room) {
+            state.SkipWithError("no memory for the list");
+            break;
+        }
+        std::memcpy(room, big.data(), big.size());
+        state.ResumeTiming();
+        for (size_t at = 0; at < big.size(); at += 1 << 20)
+            WordListAdd(list, std::min<size_t>(1 << 20, big.size() - at));
+        WordListFinish(list);
+        benchmark::DoNotOptimize(WordListSize(list));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * big.size()));
+    ForceLineEndPath(LineEndPath::Sse2);
+    ForceLineEndPath(LineEndPath::Avx2);
+}
+BENCHMARK(BM_ScanBigListByPath)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_FeedAccentedUtf8Lf(benchmark::State& state) {
     std::vector<std::string> a = Capitals();

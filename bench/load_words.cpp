@@ -1,6 +1,7 @@
 // load_words.cpp: loads <dir>/dico.txt with the game's loader and nothing else; with a second
 // argument, also writes the words there for comparison.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/game_state.h"
@@ -9,6 +10,15 @@
 #include "word_dump.h"
 
 int main(int argc, char** argv) {
+    // LINE_ENDS=plain|sse2|avx2|memchr forces a way of finding the line ends.
+    if (const char* path = std::getenv("LINE_ENDS")) {
+        const std::string p = path;
+        const LineEndPath chosen = p == "plain"  ? LineEndPath::Plain
+                                   : p == "sse2" ? LineEndPath::Sse2
+                                   : p == "avx2" ? LineEndPath::Avx2
+                                                 : LineEndPath::Memchr;
+        if (!ForceLineEndPath(chosen)) return 3;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: load_words DIR [DUMP_FILE]\n");
         return 2;

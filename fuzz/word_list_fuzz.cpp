@@ -1,5 +1,5 @@
 // word_list_fuzz.cpp: dictionary bytes, fed in reads of fuzzer-chosen sizes, give one entry a line,
-// each the line's decoding; an entry appended after them reads back as given.
+// each the line's decoding, and none past the last line.
 //
 // Input: one byte for the longest read (0: the whole file in one read), one byte seeding the
 // read sizes, then the bytes of the file.
@@ -106,18 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pos += piece;
     } while (pos < n);
     WordListFinish(list);
-    // The file's bytes, two at a time, as one more entry: any UTF-16, lone surrogates too.
-    std::u16string appended;
-    for (size_t i = 0; i + 1 < n; i += 2) appended += static_cast<char16_t>(file[i] | file[i + 1] << 8);
-    WordListAppend(list, appended);
 
     std::vector<Line> lines = ReferenceLines(file, n);
-    if (WordListSize(list) != lines.size() + 1) Broken("not one entry a line", lines.size());
+    if (WordListSize(list) != lines.size()) Broken("not one entry a line", lines.size());
     for (size_t k = 0; k < lines.size(); ++k) {
         if (!DecodedRight(WordListEntry(list, k), file + lines[k].begin, lines[k].size))
             Broken("entry is not the line's decoding", k);
     }
-    if (WordListEntry(list, lines.size()) != appended) Broken("appended entry changed", lines.size());
+    if (!WordListEntry(list, lines.size()).empty()) Broken("an entry past the last line", lines.size());
 
     // The decoder on the whole file, terminators and all, against the reference.
     std::vector<char16_t> units(n);

@@ -2,6 +2,7 @@
 #include "game/game_state.h"
 
 #include "game/texts.h"
+#include "resources/random.h"
 #include "toolkit/files.h"
 
 GameState gGame;

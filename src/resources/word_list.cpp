@@ -3,10 +3,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstring>
-#include <functional>
-#include <thread>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -18,6 +15,7 @@
 #define GRIBANOL_AVX2 1
 #endif
 
+#include "resources/random.h"
 #include "text/utf.h"
 #include "toolkit/files.h"
 
@@ -87,25 +85,30 @@ static inline uint64_t LineEndsAt(const uint8_t* text, size_t at, size_t size, u
     return ends;
 }
 
-// Notes where a noted line begins; when there is no room for it, marks the list as incomplete.
-static void NoteLine(WordList& list, uint64_t start) {
+void* (*gWordListRealloc)(void*, size_t) = std::realloc;
+
+// Notes where a noted line begins; false, and the list marked as incomplete, when there is no
+// room for it.
+static bool NoteLine(WordList& list, uint64_t start) {
     if (list.noted == list.notedCapacity) {
         const size_t grown = std::max<size_t>(64, list.notedCapacity * 2);
-        void* moved = grown > SIZE_MAX / sizeof(uint64_t) ? nullptr
-                                                          : std::realloc(list.starts.get(), grown * sizeof(uint64_t));
+        void* moved = grown > SIZE_MAX / sizeof(uint64_t)
+                          ? nullptr
+                          : gWordListRealloc(list.starts.get(), grown * sizeof(uint64_t));
         if (!moved) {
             list.outOfMemory = true;
-            return;
+            return false;
         }
         (void)list.starts.release();
         list.starts.reset(static_cast<uint64_t*>(moved));
         list.notedCapacity = grown;
     }
     list.starts[list.noted++] = start;
+    return true;
 }
 
 // Ends the lines that the text's bytes from `from` to `to` end, and notes where each noted
-// line begins.
+// line begins. When a noted line finds no room, the list ends with the line before it.
 template <Ends (*Find)(const uint8_t*)>
 static inline void EndLines(WordList& list, size_t from, size_t to) {
     const uint8_t* text = list.bytes.get();
@@ -120,7 +123,12 @@ static inline void EndLines(WordList& list, size_t from, size_t to) {
         size_t need = WordList::LINES_PER_NOTE - lines % WordList::LINES_PER_NOTE;
         if (count >= need) {
             for (size_t k = 1; k < need; ++k) ends &= ends - 1;
-            NoteLine(list, at + static_cast<size_t>(std::countr_zero(ends)) + 1);
+            const size_t end = at + static_cast<size_t>(std::countr_zero(ends)) + 1;
+            if (!NoteLine(list, end)) {
+                list.lines = lines + need;
+                list.lastEnd = end;
+                return;
+            }
         }
         lines += count;
     }
@@ -135,6 +143,37 @@ GRIBANOL_AVX2_TARGET __attribute__((flatten)) static void EndLinesAvx2(WordList&
     EndLines<EndsAvx2>(list, from, to);
 }
 #endif
+
+// The C library's memchr, one line end at a time: the next CR and the next LF are each looked
+// for again once the scan has passed them.
+static void EndLinesMemchr(WordList& list, size_t from, size_t to) {
+    const uint8_t* text = list.bytes.get();
+    const uint8_t* const stop = text + to;
+    auto next = [stop](const uint8_t* p, int byte) {
+        const void* found = std::memchr(p, byte, static_cast<size_t>(stop - p));
+        return found ? static_cast<const uint8_t*>(found) : stop;
+    };
+    const uint8_t* cr = next(text + from, '\r');
+    const uint8_t* lf = next(text + from, '\n');
+    size_t lines = list.lines;
+    for (;;) {
+        const uint8_t* e = std::min(cr, lf);
+        if (e == stop) break;
+        const size_t end = static_cast<size_t>(e - text) + 1;
+        list.lastEnd = end;
+        if (e == cr) {
+            cr = next(e + 1, '\r');
+        } else {
+            lf = next(e + 1, '\n');
+            if (e > text && e[-1] == '\r') continue;  // the LF of a CR LF
+        }
+        if (++lines % WordList::LINES_PER_NOTE == 0 && !NoteLine(list, end)) {
+            list.lines = lines;
+            return;
+        }
+    }
+    list.lines = lines;
+}
 
 LineEndPath LineEndPathFor(const CpuFeatures& cpu) {
 #ifdef GRIBANOL_AVX2
@@ -164,8 +203,8 @@ static CpuFeatures ThisProcessor() {
 static LineEndPath gLineEndPath = LineEndPathFor(ThisProcessor());
 
 bool ForceLineEndPath(LineEndPath path) {
-    // Each path needs what the one before it needs, and more.
-    if (path > LineEndPathFor(ThisProcessor())) return false;
+    // Each path needs what the one before it needs, and more; memchr runs everywhere.
+    if (path != LineEndPath::Memchr && path > LineEndPathFor(ThisProcessor())) return false;
     gLineEndPath = path;
     return true;
 }
@@ -173,6 +212,8 @@ bool ForceLineEndPath(LineEndPath path) {
 using EndLinesFn = void (*)(WordList&, size_t, size_t);
 static EndLinesFn EndLinesWith(LineEndPath path) {
     switch (path) {
+        case LineEndPath::Memchr:
+            return EndLinesMemchr;
 #ifdef GRIBANOL_AVX2
         case LineEndPath::Avx2:
             return EndLinesAvx2;
@@ -219,7 +260,7 @@ uint8_t* WordListRoom(WordList& list, size_t count) {
         if (count > SIZE_MAX - list.size) return nullptr;
         // Large blocks are mapped pages: the C library grows them by remapping, not copying.
         size_t grown = std::max(list.size + count, list.capacity + list.capacity / 2);
-        void* moved = std::realloc(list.bytes.get(), grown);
+        void* moved = gWordListRealloc(list.bytes.get(), grown);
         if (!moved) return nullptr;
         (void)list.bytes.release();
         list.bytes.reset(static_cast<uint8_t*>(moved));
@@ -229,6 +270,7 @@ uint8_t* WordListRoom(WordList& list, size_t count) {
 }
 
 bool WordListAdd(WordList& list, size_t count) {
+    if (list.outOfMemory) return false;
     size_t from = list.size;
     list.size += count;
     EndLinesWith(gLineEndPath)(list, from, list.size);
@@ -236,7 +278,7 @@ bool WordListAdd(WordList& list, size_t count) {
 }
 
 void WordListFinish(WordList& list) {
-    if (list.lastEnd < list.size) {
+    if (!list.outOfMemory && list.lastEnd < list.size) {
         list.lines += 1;
         list.lastEnd = list.size;
     }
@@ -250,9 +292,7 @@ bool WordListFeed(WordList& list, const uint8_t* data, size_t size) {
     return WordListAdd(list, size);
 }
 
-void WordListAppend(WordList& list, std::u16string_view entry) { list.appended.emplace_back(entry); }
-
-size_t WordListSize(const WordList& list) { return list.lines + list.appended.size(); }
+size_t WordListSize(const WordList& list) { return list.lines; }
 
 // Where line `index` of the text begins, and its size without its terminator.
 static size_t LineOf(const WordList& list, size_t index, size_t& size) {
@@ -265,7 +305,7 @@ static size_t LineOf(const WordList& list, size_t index, size_t& size) {
 
 std::u16string WordListEntry(const WordList& list, size_t index, bool* windows1252) {
     if (windows1252) *windows1252 = false;
-    if (index >= list.lines) return list.appended[index - list.lines];
+    if (index >= list.lines) return std::u16string();
     size_t size = 0;
     const size_t begin = LineOf(list, index, size);
     std::u16string out;
@@ -277,12 +317,7 @@ std::u16string WordListEntry(const WordList& list, size_t index, bool* windows12
 static void DecodeWindows1252(const uint8_t* data, size_t size, char16_t* out);
 
 bool WordListEntryText(const WordList& list, size_t index, Utf16Text& out) {
-    if (index >= list.lines) {
-        const std::u16string& entry = list.appended[index - list.lines];
-        if (!out.Allocate(entry.size())) return false;
-        std::copy(entry.begin(), entry.end(), out.data());
-        return true;
-    }
+    if (index >= list.lines) return out.Allocate(0);
     size_t size = 0;
     const uint8_t* data = list.bytes.get() + LineOf(list, index, size);
     // Either decoding gives at most one unit a byte.
@@ -377,53 +412,6 @@ int LoadWordListFile(const std::u16string& path, WordList& words) {
         return 0;
     }
     return 1;
-}
-
-// xoshiro256** seeded through splitmix64: small, fast and of good statistical quality.
-static uint64_t gRandomState[4];
-static bool gRandomSeeded = false;
-
-static uint64_t SplitMix64(uint64_t& x) {
-    uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
-static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-static uint64_t NextRandom() {
-    if (!gRandomSeeded) {
-        // Time-varying values: two clocks, the thread's identity and where the stack lies.
-        int onStack = 0;
-        uint64_t seed = static_cast<uint64_t>(
-            std::chrono::system_clock::now().time_since_epoch().count());
-        seed ^= Rotl(static_cast<uint64_t>(
-                         std::chrono::steady_clock::now().time_since_epoch().count()), 21);
-        seed ^= Rotl(std::hash<std::thread::id>{}(std::this_thread::get_id()), 42);
-        seed ^= reinterpret_cast<uintptr_t>(&onStack);
-        for (uint64_t& s : gRandomState) s = SplitMix64(seed);
-        gRandomSeeded = true;
-    }
-    uint64_t* s = gRandomState;
-    uint64_t result = Rotl(s[1] * 5, 7) * 9;
-    uint64_t t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 45);
-    return result;
-}
-
-uint64_t RandomBelow(uint64_t bound) {
-    // Reject the lowest (2^64 mod bound) values so that every result is equally likely.
-    uint64_t threshold = (0 - bound) % bound;
-    for (;;) {
-        uint64_t r = NextRandom();
-        if (r >= threshold) return r % bound;
-    }
 }
 
 std::u16string DrawRandomWord(const WordList& words) {

@@ -6,15 +6,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "memory/malloc_bytes.h"
 #include "text/utf.h"
 
 // The dictionary kept as read: the file's bytes in one buffer, plus where every 64th line begins
-// (a noted line). An entry is decoded from its bytes when it is asked for. Entries appended as
-// UTF-16 come after the lines of the text.
+// (a noted line). An entry is decoded from its bytes when it is asked for.
 struct WordList {
     // At least 64, so that 64 bytes of text hold at most one noted line.
     static constexpr size_t LINES_PER_NOTE = 64;
@@ -25,27 +22,30 @@ struct WordList {
     std::unique_ptr<uint64_t[], MallocDeleter> starts;  // starts[j]: where line (j + 1) * LINES_PER_NOTE begins
     size_t noted = 0;                            // entries of `starts` in use...
     size_t notedCapacity = 0;                    // ...and room for
-    bool outOfMemory = false;  // a noted line found no room: the list is incomplete
+    // A noted line found no room: the list holds the lines up to the one whose start it could
+    // not note, and takes nothing more.
+    bool outOfMemory = false;
     size_t lines = 0;          // lines of the text ended so far
     size_t lastEnd = 0;        // just past the text's last CR or LF
-    std::vector<std::u16string> appended;
 };
 
-// Appends one entry, kept exactly as given.
-void WordListAppend(WordList& list, std::u16string_view entry);
+// The list's blocks grow through this function: realloc, unless a test makes memory run out.
+extern void* (*gWordListRealloc)(void* block, size_t size);
+
 size_t WordListSize(const WordList& list);
-// Entry `index`; `windows1252`, when given, is set when its bytes were not UTF-8 and were read as
-// Windows-1252.
+// Entry `index`, or an empty text when the list has no such entry; `windows1252`, when given, is
+// set when its bytes were not UTF-8 and were read as Windows-1252.
 std::u16string WordListEntry(const WordList& list, size_t index, bool* windows1252 = nullptr);
 // The same into `out`, from memory that can be refused: false, and `out` empty, when there is
 // not enough for it (a line may be as long as the dictionary).
 bool WordListEntryText(const WordList& list, size_t index, Utf16Text& out);
 
-// Reading a text into a list that has nothing appended: WordListRoom gives room for `count`
-// (at least 1) more bytes, nullptr when memory runs out; WordListAdd takes the first `count` of
-// them into the text and ends the lines they end (LF, CR LF or CR, also when a CR LF is split
-// between two additions), false when memory ran out for the index of lines (now or before:
-// the list is then incomplete); WordListFinish ends the last line when no terminator follows it.
+// Reading a text into a list: WordListRoom gives room for `count` (at least 1) more bytes,
+// nullptr when memory runs out; WordListAdd takes the first `count` of them into the text and
+// ends the lines they end (LF, CR LF or CR, also when a CR LF is split between two additions),
+// false when memory ran out for the index of lines (now or before: the list then keeps the
+// lines it could index and takes no more); WordListFinish ends the last line when no terminator
+// follows it.
 uint8_t* WordListRoom(WordList& list, size_t count);
 bool WordListAdd(WordList& list, size_t count);
 void WordListFinish(WordList& list);
@@ -54,7 +54,7 @@ bool WordListFeed(WordList& list, const uint8_t* data, size_t size);
 
 // How the line ends are found: byte by byte, 16 bytes at a time (SSE2), or 32 (AVX2). The
 // fastest path this processor can run is taken; tests force the others.
-enum class LineEndPath { Plain, Sse2, Avx2 };
+enum class LineEndPath { Plain, Sse2, Avx2, Memchr };
 struct CpuFeatures {
     bool avx2 = false, popcnt = false, lzcnt = false, bmi1 = false;
 };
@@ -77,7 +77,3 @@ int LoadWordListFile(const std::u16string& path, WordList& words);
 
 // A copy of one entry of `words`, chosen uniformly at random; an empty text for an empty list.
 std::u16string DrawRandomWord(const WordList& words);
-
-// A uniformly distributed integer in [0, bound - 1] from the program-wide generator, which is
-// seeded once per run at its first use. `bound` must be at least 1.
-uint64_t RandomBelow(uint64_t bound);

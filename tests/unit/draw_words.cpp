@@ -7,10 +7,9 @@
 
 int main() {
     WordList words;
-    for (int i = 0; i < 1000; ++i) {
-        const std::string n = std::to_string(i);
-        WordListAppend(words, std::u16string(n.begin(), n.end()));
-    }
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += std::to_string(i) + "\n";
+    if (!WordListFeed(words, reinterpret_cast<const uint8_t*>(text.data()), text.size())) return 1;
     for (int i = 0; i < 32; ++i) {
         const std::u16string w = DrawRandomWord(words);
         std::printf("%s\n", std::string(w.begin(), w.end()).c_str());

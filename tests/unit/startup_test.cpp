@@ -112,7 +112,7 @@ TEST_F(StartupTest, StartsFromAZeroedStateEachRun) {
     WriteGameFiles(dir, "CHAT\n");
     ASSERT_TRUE(gGame.targetWord.Allocate(5));
     gGame.wrongGuesses = 5;
-    WordListAppend(gGame.words, u"VIEUX");
+    FeedWords(gGame.words, {u"VIEUX"});
     EXPECT_EQ(GameMain(), 0);
     EXPECT_EQ(WordListSize(gGame.words), 1u);
     EXPECT_TRUE(gGame.targetWord.empty());

@@ -152,10 +152,18 @@ void WriteGameFiles(const ScratchDir& dir, const std::string& dictionary) {
         dir.Write(StageFile(k), SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
 }
 
+void FeedWords(WordList& list, const std::vector<std::u16string>& words) {
+    std::string text;
+    for (const auto& w : words) text += ToUtf8String(w) + "\n";
+    if (!WordListFeed(list, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+        throw std::runtime_error("no memory for the word list");
+    WordListFinish(list);
+}
+
 void PrepareGame(const std::vector<std::u16string>& words) {
     HeadlessReset();
     ResetGameState();
-    for (const auto& w : words) WordListAppend(gGame.words, w);
+    FeedWords(gGame.words, words);
     for (int k = 1; k <= STAGE_COUNT; ++k) {
         TkBitmap& b = gGame.stages.image[k];
         b.width = GALLOWS_WIDTH;

@@ -56,6 +56,10 @@ std::string StageFile(int k);
 // Writes dico.txt with `dictionary` and the seven 159 by 128 stage pictures into `dir`.
 void WriteGameFiles(const ScratchDir& dir, const std::string& dictionary);
 
+// Feeds `list` the words as the lines of a UTF-8 text, each ended by LF, as a dico.txt holds them.
+struct WordList;
+void FeedWords(WordList& list, const std::vector<std::u16string>& words);
+
 // A game ready to play on the headless toolkit, without files: the given words, solid stage
 // pictures of StageColor(k), the welcome state, and the main window created.
 void PrepareGame(const std::vector<std::u16string>& words);

@@ -103,7 +103,7 @@ TEST(MainWindowTest, WithoutTheFontTheWordStillShows) {
     HeadlessReset();
     HeadlessFailFont(true);
     ResetGameState();
-    WordListAppend(gGame.words, u"CHAT");
+    FeedWords(gGame.words, {u"CHAT"});
     ASSERT_TRUE(CreateMainWindow());
     EXPECT_EQ(HeadlessFind(CTRL_MASK)->font, 0);
     Press({CTRL_NEW_GAME, 'A'});
@@ -126,7 +126,7 @@ TEST(MainWindowTest, AMissingControlDoesNotStopTheGame) {
     HeadlessFailControl('E');
     gGame = GameState{};
     gGame.gameOver = 1;
-    WordListAppend(gGame.words, u"ABBA");
+    FeedWords(gGame.words, {u"ABBA"});
     ASSERT_TRUE(CreateMainWindow());
     EXPECT_EQ(HeadlessFind('E'), nullptr);
     Press({CTRL_NEW_GAME});

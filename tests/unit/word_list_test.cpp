@@ -15,6 +15,7 @@
 #endif
 
 #include "game/game_state.h"
+#include "resources/random.h"
 #include "resources/word_list.h"
 #include "test_support.h"
 
@@ -104,7 +105,8 @@ TEST_P(SplitTest, LoadsEntriesInFileOrder) {
 TEST_P(SplitTest, SameEntriesWhateverTheReadBoundariesAndThePath) {
     const std::string& bytes = GetParam().bytes;
     const std::pair<LineEndPath, const char*> paths[] = {
-        {LineEndPath::Plain, "plain"}, {LineEndPath::Sse2, "SSE2"}, {LineEndPath::Avx2, "AVX2"}};
+        {LineEndPath::Plain, "plain"}, {LineEndPath::Sse2, "SSE2"}, {LineEndPath::Avx2, "AVX2"},
+        {LineEndPath::Memchr, "memchr"}};
     for (const auto& [path, pathName] : paths) {
         if (!ForceLineEndPath(path)) {  // a build or a processor without it
             EXPECT_NE(path, LineEndPath::Plain) << "the plain path runs everywhere";
@@ -260,20 +262,103 @@ TEST(WordListTest, BigInputShapes) {
     gGame = GameState{};
 }
 
-// Entries appended after the lines of a text read back exactly as given, whatever they hold.
-TEST(WordListTest, AppendedEntriesReadBackExactly) {
+// An index past the last entry gives an empty text, whatever the list holds.
+TEST(WordListTest, NoEntryPastTheLast) {
+    WordList empty;
+    EXPECT_EQ(WordListEntry(empty, 0), u"");
     WordList list;
-    const std::string bytes = "CHAT\r\n\xE9t\xE9";
-    WordListFeed(list, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    WordListFinish(list);
-    const std::vector<std::u16string> appended = {
-        u"", u"A\r\nB\rC\n", std::u16string(1, char16_t{0xD800}) + u"X" + char16_t{0xDC00},
-        u"\U0001F600\u00E9", std::u16string(u"\0", 1)};
-    for (const auto& a : appended) WordListAppend(list, a);
-    std::vector<std::u16string> expected = {u"CHAT", u"été"};
-    expected.insert(expected.end(), appended.begin(), appended.end());
-    EXPECT_EQ(Entries(list), expected);
+    std::vector<std::u16string> words(3 * WordList::LINES_PER_NOTE, u"MOT");
+    FeedWords(list, words);
+    for (size_t past : {words.size(), words.size() + 1, words.size() + WordList::LINES_PER_NOTE,
+                        size_t{1} << 40, SIZE_MAX}) {
+        bool windows1252 = true;
+        EXPECT_EQ(WordListEntry(list, past, &windows1252), u"") << past;
+        EXPECT_FALSE(windows1252) << past;
+    }
 }
+
+// Memory runs out after `grants` blocks have grown: the first request of the text's room, then
+// the index of noted lines (one start per 64 lines, in room for 64, 128, ... of them).
+int gGrantsLeft = -1;
+void* RationedRealloc(void* block, size_t size) {
+    if (gGrantsLeft == 0) return nullptr;
+    if (gGrantsLeft > 0) --gGrantsLeft;
+    return std::realloc(block, size);
+}
+struct Rationed {
+    explicit Rationed(int grants) { gGrantsLeft = grants, gWordListRealloc = RationedRealloc; }
+    ~Rationed() { gGrantsLeft = -1, gWordListRealloc = std::realloc; }
+};
+
+std::u16string Numbered(size_t i) {
+    const std::string n = std::to_string(i);
+    return std::u16string(n.begin(), n.end());
+}
+
+struct OutOfMemoryCase {
+    const char* name;
+    int grants;
+    size_t kept;  // the entries the list keeps
+};
+void PrintTo(const OutOfMemoryCase& c, std::ostream* os) { *os << c.name; }
+
+// The lines are fed one at a time, so that the list runs out while a word is added; it keeps
+// every line it can find again, says so, takes nothing more and reads nothing wrong.
+const OutOfMemoryCase OUT_OF_MEMORY_CASES[] = {
+    {"no_room_for_the_text", 0, 0},
+    {"no_room_for_the_first_noted_line", 1, 64},
+    // 64 starts fit in the first block: the 65th noted line (line 65 * 64) finds no room.
+    {"no_room_to_grow_the_index", 2, 65 * 64},
+};
+
+class WordListOutOfMemoryTest : public testing::TestWithParam<OutOfMemoryCase> {};
+
+TEST_P(WordListOutOfMemoryTest, KeepsTheLinesItCanFindAndTakesNoMore) {
+    const size_t lines = 70 * WordList::LINES_PER_NOTE;
+    std::string text;
+    for (size_t i = 0; i < lines; ++i) text += std::to_string(i) + "\n";
+    WordList list;
+    bool refused = false;
+    {
+        Rationed ration(GetParam().grants);
+        // One word at a time, so that the text's room is asked for once and then grows in
+        // place: the room for all of it comes first.
+        ASSERT_EQ(WordListRoom(list, text.size()) != nullptr, GetParam().grants > 0);
+        size_t at = 0;
+        for (size_t i = 0; i < lines; ++i) {
+            const size_t end = text.find('\n', at) + 1;
+            if (!WordListFeed(list, reinterpret_cast<const uint8_t*>(text.data()) + at, end - at)) {
+                refused = true;
+                break;
+            }
+            at = end;
+        }
+        WordListFinish(list);
+        EXPECT_FALSE(WordListFeed(list, reinterpret_cast<const uint8_t*>("9999\n"), 5));
+    }
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(WordListSize(list), GetParam().kept);
+    for (size_t i = 0; i < GetParam().kept; ++i) ASSERT_EQ(WordListEntry(list, i), Numbered(i)) << i;
+    EXPECT_EQ(WordListEntry(list, GetParam().kept), u"");
+}
+
+// A dictionary that runs out of memory on the way is no dictionary at all.
+TEST_P(WordListOutOfMemoryTest, LoadingFailsAndLeavesTheListEmpty) {
+    std::string text;
+    for (size_t i = 0; i < 70 * WordList::LINES_PER_NOTE; ++i) text += std::to_string(i) + "\n";
+    ScratchDir dir;
+    dir.Write("dico.txt", text);
+    gGame = GameState{};
+    {
+        Rationed ration(GetParam().grants);
+        EXPECT_EQ(LoadWordList(), 0);
+    }
+    EXPECT_EQ(WordListSize(gGame.words), 0u);
+    EXPECT_EQ(DrawRandomWord(), u"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dictionary, WordListOutOfMemoryTest, testing::ValuesIn(OUT_OF_MEMORY_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 #ifdef __linux__
 // The read calls the process has made so far, as the kernel counts them; -1 when not told.
@@ -348,14 +433,14 @@ TEST(WordListReadTest, FileGrowingWhileReadIsReadInLargeBlocks) {
 
 TEST(DrawRandomWordTest, SingleEntryIsAlwaysDrawn) {
     gGame = GameState{};
-    WordListAppend(gGame.words, u"SEUL");
+    FeedWords(gGame.words, {u"SEUL"});
     for (int i = 0; i < 50; ++i) EXPECT_EQ(DrawRandomWord(), u"SEUL");
 }
 
 TEST(DrawRandomWordTest, EveryIndexComesUpIncludingTheLast) {
     gGame = GameState{};
     const int n = 7;
-    for (int i = 0; i < n; ++i) WordListAppend(gGame.words, std::u16string(1, u'A' + i));
+    for (int i = 0; i < n; ++i) FeedWords(gGame.words, {std::u16string(1, u'A' + i)});
     std::set<std::u16string> seen;
     for (int i = 0; i < 2000; ++i) seen.insert(DrawRandomWord());
     EXPECT_EQ(seen.size(), static_cast<size_t>(n));
@@ -393,6 +478,11 @@ TEST(DrawRandomWordTest, TwoFreshProcessesDrawDifferentSequences) {
     EXPECT_NE(first, second);  // 32 draws out of 1,000 are the same by chance once in 10^96
 }
 #endif
+
+TEST(RandomBelowTest, NoRangeOrARangeOfOneGivesZero) {
+    EXPECT_EQ(RandomBelow(0), 0u);
+    EXPECT_EQ(RandomBelow(1), 0u);
+}
 
 TEST(DrawRandomWordTest, EmptyListGivesAnEmptyTextWithoutCrashing) {
     gGame = GameState{};

@@ -1,0 +1,8 @@
+// random.h: the program-wide random generator.
+#pragma once
+
+#include <cstdint>
+
+// A uniformly distributed integer in [0, bound - 1] from the program-wide generator, which is
+// seeded once per run at its first use; 0 when `bound` is 0.
+uint64_t RandomBelow(uint64_t bound);
