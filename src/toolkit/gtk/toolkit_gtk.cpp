@@ -154,7 +154,8 @@ std::string Rgb(TkColor c) {
 // left and one at the bottom and right: the default font's line is 17 pixels high and must fit
 // in the 20-pixel status line. A control takes its new style at once, never through the
 // theme's transitions: the masked word shows at its 24 points from its first frame, not growing
-// into place, and a button enabled or disabled changes its look in the same frame.
+// into place, and a button enabled or disabled changes its look in the same frame. A read-only
+// field shows no caret.
 constexpr char CONTROL_CLASS[] = "gribanol";
 constexpr char STYLESHEET[] = R"css(
 .gribanol, .gribanol * {
@@ -164,7 +165,7 @@ button.gribanol {
     min-width: 0; min-height: 0; padding: 0;
 }
 entry.gribanol {
-    min-width: 0; min-height: 0; padding: 0 2px; border-radius: 0;
+    min-width: 0; min-height: 0; padding: 0 2px; border-radius: 0; caret-color: transparent;
     border-style: solid; border-width: 2px 1px 1px 2px;
     border-color: #808080 #d8d8d8 #d8d8d8 #808080;
     box-shadow: none;
@@ -257,11 +258,27 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
     return TRUE;
 }
 
-// Only Tab, Shift+Tab and Space reach GTK: no Enter on a button, no Escape, no mnemonics, no
-// arrow-key focus moves.
+// Only Tab, Shift+Tab and Space reach GTK, and in a field Left, Right, Home and End: no Enter
+// on a button, no Escape, no mnemonics, no arrow-key focus moves.
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer) {
     const guint mods = key->state & gtk_accelerator_get_default_mod_mask();
     switch (key->keyval) {
+        case GDK_KEY_Left:
+        case GDK_KEY_Right:
+        case GDK_KEY_Home:
+        case GDK_KEY_End:
+        case GDK_KEY_KP_Left:
+        case GDK_KEY_KP_Right:
+        case GDK_KEY_KP_Home:
+        case GDK_KEY_KP_End: {
+            // They move through the focused field's text, as in any read-only field, and scroll
+            // a text wider than it; given to the field alone, so that at either end of the text
+            // GTK does not move the focus on instead. With Shift or Ctrl they do nothing.
+            Control* c = Find(FocusedControl());
+            if (mods == 0 && c && c->kind == Kind::Field)
+                gtk_widget_event(c->widget, reinterpret_cast<GdkEvent*>(key));
+            return TRUE;
+        }
         case GDK_KEY_Tab:
         case GDK_KEY_ISO_Left_Tab:
             // The Windows program's order, not GTK's, which goes by position on the screen.

@@ -212,13 +212,27 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-// Keys that reach the dialog manager: Tab (with or without Shift) moves the focus and Space
-// presses the focused button. Every other key is dropped: Enter and Escape would otherwise turn
-// into IDOK / IDCANCEL commands, and IDCANCEL is 2, the number of "Nouvelle partie".
+// Left, Right, Home and End without Shift or Ctrl, in a field (neither a button nor the drawing
+// area): they move through its text, as in any read-only field, and scroll a text wider than it.
+bool IsFieldMove(const MSG& msg) {
+    if (msg.wParam != VK_LEFT && msg.wParam != VK_RIGHT && msg.wParam != VK_HOME &&
+        msg.wParam != VK_END)
+        return false;
+    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) return false;
+    const State& s = S();
+    int id = msg.hwnd ? GetDlgCtrlID(msg.hwnd) : 0;
+    return id > 0 && Control(id) == msg.hwnd && !s.buttons.count(id) && !s.areas.count(id);
+}
+
+// Keys that reach the dialog manager: Tab (with or without Shift) moves the focus, Space
+// presses the focused button, and the moves of IsFieldMove. Every other key is dropped: Enter
+// and Escape would otherwise turn into IDOK / IDCANCEL commands, and IDCANCEL is 2, the number
+// of "Nouvelle partie"; the arrow keys would move the focus between buttons.
 bool IsDroppedKey(const MSG& msg) {
     switch (msg.message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
+        if (IsFieldMove(msg)) return false;
         return msg.wParam != VK_TAB && msg.wParam != VK_SPACE && msg.wParam != VK_SHIFT;
     case WM_CHAR:
         return msg.wParam != L'\t' && msg.wParam != L' ';

@@ -89,12 +89,41 @@ def make_fixture(folder, words, missing=()):
             f.write(data)
 
 
+# The value of HOME in a case's settings that gives its session a fresh home of its own.
+PRIVATE_HOME = "(private)"
+
+
+def tree(folder):
+    """Every file and folder under `folder`, by relative path: its kind, size, time of last
+    change and content."""
+    found = {}
+    if not folder:
+        return found
+    for top, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(top, name)
+            st = os.lstat(path)
+            content = None
+            if name in files and os.path.isfile(path) and not os.path.islink(path):
+                with open(path, "rb") as f:
+                    content = f.read()
+            found[os.path.relpath(path, folder)] = (name in dirs, st.st_size, st.st_mtime_ns,
+                                                    content)
+    return found
+
+
+def changes(before, after):
+    """The paths added, removed or changed from one tree() to the other."""
+    return sorted(p for p in set(before) | set(after) if before.get(p) != after.get(p))
+
+
 class Session:
     """Xvfb, a D-Bus session, the accessibility bus and the program; all ended by close()."""
 
-    def __init__(self, command, workdir, shots, case, env=None, window_manager=False):
+    def __init__(self, command, workdir, shots, case, env=None, window_manager=False,
+                 screen=SCREEN):
         self.procs = []
-        self.window_manager = window_manager
+        self.window_manager, self.screen = window_manager, screen
         self.command, self.workdir, self.shots, self.case = command, workdir, shots, case
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "NO_AT_BRIDGE", "GTK_MODULES", "GTK_THEME"):
@@ -107,6 +136,12 @@ class Session:
         self.env.update(env or {})
         self.env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="gribanol-xdg-")
         os.chmod(self.env["XDG_RUNTIME_DIR"], 0o700)
+        self.private_home = self.env.get("HOME") == PRIVATE_HOME
+        if self.private_home:
+            # A home of the session's own, where the user's folders follow it.
+            self.env["HOME"] = tempfile.mkdtemp(prefix="gribanol-home-")
+            for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
+                self.env.pop(name, None)
 
     def spawn(self, args, **kw):
         # Each helper leads its own process group, so that what it starts ends with it.
@@ -129,11 +164,14 @@ class Session:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             wait_for(lambda: "window id" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
                      "the window manager runs")
+        # What the private home and the working directory hold just before the program starts.
+        if self.private_home:
+            self.before = {"HOME": tree(self.env["HOME"]), "working directory": tree(self.workdir)}
         self.game = self.spawn(self.command, cwd=self.workdir)
 
     def start_display(self):
         r, w = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten",
+        self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten",
                     "tcp", "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
@@ -200,6 +238,8 @@ class Session:
                 os.killpg(p.pid, signal.SIGKILL)  # not reaped yet, so still ours
                 p.wait()
         shutil.rmtree(self.env["XDG_RUNTIME_DIR"], ignore_errors=True)
+        if self.private_home:
+            shutil.rmtree(self.env["HOME"], ignore_errors=True)
 
 
 # --- the accessibility interface ---
@@ -465,10 +505,11 @@ def case_keyboard(session, acc, closer):
         wait_for(lambda: acc.focused() == name, "%s: the focus is on %s" % (what, name))
 
     focus_is("Nouvelle partie", "at start")
-    key("Return", "KP_Enter", "Escape", "n", "alt+n", "F10")
+    key("Return", "KP_Enter", "Escape", "n", "alt+n", "F10", "Left", "Right", "Home", "End",
+        "Up", "Down")
     check(acc.text("status") == WELCOME and not acc.showing("mask") and
           acc.focused() == "Nouvelle partie",
-          "Enter, Escape, letters and mnemonics on Nouvelle partie do nothing")
+          "Enter, Escape, letters, mnemonics and arrows on Nouvelle partie do nothing")
     key("shift+Tab")
     focus_is("Z", "Shift+Tab goes round to the last letter")
     key("Tab")
@@ -491,8 +532,9 @@ def case_keyboard(session, acc, closer):
     focus_is("status", "Tab")
     key("Tab")
     focus_is("A", "Tab")
-    key("Return", "KP_Enter", "a", "b")
-    check(acc.text("mask") == "----", "Enter and letters on the button A do nothing")
+    key("Return", "KP_Enter", "a", "b", "Right", "End")
+    check(acc.text("mask") == "----" and acc.focused() == "A",
+          "Enter, letters and arrows on the button A do nothing")
     key("space")
     expect_mask(acc, "A--A")
     focus_is("B", "A disabled")
@@ -503,6 +545,81 @@ def case_keyboard(session, acc, closer):
     focus_is("D", "C disabled")
     check(acc.text("mask") == "A--A" and acc.text("status") == CHOOSE,
           "the game goes on after the wrong guess C")
+    close_and_expect_exit(session, window, closer)
+
+
+def case_writes_nothing(session, acc, closer):
+    """A game played from the start to the close box leaves the working directory and the home
+    as they were before the program started. Neither the test's own tools (Xvfb, D-Bus, the
+    accessibility bus) nor GTK, fontconfig and the accessibility bridge in the program write
+    anything in a fresh home, so nothing is left out of the comparison."""
+    window = start_window(session, acc)
+    session.click(window, NEW_GAME)
+    expect_mask(acc, "----")
+    for letter in "CBA":
+        session.click(window, letter_rect(letter))
+    expect_status(acc, "BRAVO ! mot : ABBA", "a won game")
+    session.click(window, NEW_GAME)
+    expect_mask(acc, "----")
+    session.click(window, STOP)
+    expect_status(acc, WELCOME, "Stop")
+    close_and_expect_exit(session, window, closer)
+    for name, folder in (("HOME", session.env["HOME"]), ("working directory", session.workdir)):
+        changed = changes(session.before[name], tree(folder))
+        check(not changed, "the %s is as it was (%d entries; changed: %r)"
+              % (name, len(session.before[name]), changed))
+
+
+WIDE_WORD = "ANTICONSTITUTIONNELLEMENT"
+
+
+def case_wide_word(session, acc, closer):
+    """A word wider than the masked-word field stays on one line and scrolls: in the focused
+    field End shows its end, Left goes back through it to its start, Right forward again, Home
+    straight back; with Shift or Ctrl they do nothing, and no caret shows."""
+    window = start_window(session, acc)
+    session.click(window, NEW_GAME)
+    dashes = "-" * len(WIDE_WORD)
+    expect_mask(acc, dashes)
+    x0, y0, w, h = MASK
+
+    def view(state):
+        """The field's inside, and where the caret is."""
+        px = session.screenshot(window, state)
+        inside_px = tuple(px(x, y) for y in range(y0 + 3, y0 + h - 2) for x in range(x0 + 3, x0 + w - 3))
+        return inside_px, acc.controls()["mask"].queryText().caretOffset
+
+    start, _ = view("wide-word-start")
+    check(sum(1 for p in start if p != start[0]) > 0, "the field shows part of the word")
+    session.click(window, MASK)
+    wait_for(lambda: acc.focused() == "mask", "a click puts the focus on the word field")
+
+    def key(*names):
+        for n in names:
+            session.xdotool("key", "--clearmodifiers", n)
+        time.sleep(0.5)
+
+    key("Home")
+    home, caret = view("wide-word-home")
+    check(caret == 0, "Home: the caret at the start (%d)" % caret)
+    key(*["Right"] * 5)
+    moved, caret = view("wide-word-right-5")
+    check(caret == 5, "then Right five times: the caret after the fifth character (%d)" % caret)
+    check(moved == home, "the field shows the same pixels: the start of the word, no caret drawn")
+    key("End")
+    end, caret = view("wide-word-end")
+    check(caret == len(WIDE_WORD) and end != home,
+          "End: the caret at the end (%d), the field scrolled" % caret)
+    key("shift+Home", "ctrl+Left", "ctrl+Home", "Up", "Down")
+    check(view("wide-word-end")[1] == len(WIDE_WORD), "Shift, Ctrl and Up or Down do nothing")
+    key(*["Left"] * len(WIDE_WORD))
+    check(view("wide-word-left") == (home, 0), "Left back to the start scrolls back")
+    key(*["Right"] * len(WIDE_WORD))
+    check(view("wide-word-right") == (end, len(WIDE_WORD)), "Right to the end scrolls again")
+    key("KP_Home")
+    check(view("wide-word-home")[1] == 0, "the keypad's Home does the same")
+    check(acc.text("mask") == dashes and acc.text("status") == CHOOSE and acc.focused() == "mask",
+          "the keys changed neither the texts nor the focus")
     close_and_expect_exit(session, window, closer)
 
 
@@ -595,7 +712,8 @@ def case_large_text(session, acc, closer):
 
 def case_window_manager(session, acc, closer):
     """Under a real window manager (xfwm4, which honours the Motif hints): the frame offers what the Windows program's does,
-    the size holds, and the frame is centred on the screen."""
+    the size holds, and the frame is centred on the screen (at its edge, in a direction where the
+    screen is smaller)."""
     window = start_window(session, acc)
     actions = wait_for(lambda: session.xprop("-id", window, "_NET_WM_ALLOWED_ACTIONS")
                        .split("=", 1)[-1] if "_NET_WM_ACTION" in session.xprop(
@@ -621,19 +739,23 @@ def case_window_manager(session, acc, closer):
         return (v["Absolute upper-left X"] - left, v["Absolute upper-left Y"] - top,
                 v["Width"] + left + right, v["Height"] + top + bottom, v["Width"], v["Height"])
 
-    def centred():
+    def placed():
+        # Centred in each direction, or at the screen's top or left edge where it is larger.
         x, y, w, h, cw, ch = outer()
-        return abs(2 * x + w - SCREEN[0]) <= 1 and abs(2 * y + h - SCREEN[1]) <= 1 and outer()
+        return all(pos == 0 if size > screen else abs(2 * pos + size - screen) <= 1
+                   for pos, size, screen in ((x, w, session.screen[0]), (y, h, session.screen[1]))
+                   ) and outer()
 
     # The program moves the window once the window manager has told it the frame's size.
-    x, y, w, h, cw, ch = wait_for(centred, "the frame is centred on the screen", timeout=10)
+    x, y, w, h, cw, ch = wait_for(placed, "the frame is centred on the %d by %d screen, or at its "
+                                  "edge where it is larger" % session.screen, timeout=10)
     check((cw, ch) == (392, 245), "the client area is 392 by 245 (%d by %d)" % (cw, ch))
     session.xdotool("windowsize", window, "600", "400")
     time.sleep(1)
     check(outer()[4:] == (392, 245), "the size holds after a resize request (%r)" % (outer(),))
     session.click(window, NEW_GAME)
     expect_mask(acc, "----")
-    session.screenshot(window, "window-manager", frame=True)
+    session.screenshot(window, session.case.replace("_", "-"), frame=True)
     close_and_expect_exit(session, window, closer)
 
 
@@ -742,6 +864,8 @@ CASES = {
     "lose": (["ABBA"], (), case_lose),
     "long_word": (["AB\0CD" + "E" * 69995], (), case_long_word),
     "keyboard": (["ABBA"], (), case_keyboard),
+    "wide_word": ([WIDE_WORD], (), case_wide_word),
+    "writes_nothing": (["ABBA"], (), case_writes_nothing, {"HOME": PRIVATE_HOME}),
     # Without the dictionary the pictures are not even looked for: none is there.
     "no_dictionary": ([], ["dico.txt"] + ["%02d.png" % k for k in range(1, 8)],
                       error_box_case(NO_DICTIONARY, "no-dictionary")),
@@ -750,6 +874,9 @@ CASES = {
     "scale_2": (["ABBA"], (), case_scale_2, {"GDK_SCALE": "2"}),
     "large_text": (["ABBA"], (), case_large_text, {"GDK_DPI_SCALE": "1.5"}),
     "window_manager": (["ABBA"], (), case_window_manager, {}, True),
+    # Screens narrower or lower than the window with its frame.
+    "narrow_screen": (["ABBA"], (), case_window_manager, {}, True, (300, 600)),
+    "low_screen": (["ABBA"], (), case_window_manager, {}, True, (600, 200)),
     # The files of the working directory named by the desktop entry, as installed.
     "installed": (None, (), case_installed),
 }
@@ -766,7 +893,8 @@ def main(cases=CASES, session_class=Session, access_class=Access, closer_needed=
     parser.add_argument("--closer", required=closer_needed)
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
-    words, missing, run, env, window_manager = (cases[args.case] + ({}, False))[:5]
+    entry = cases[args.case]
+    words, missing, run, env, window_manager, screen = entry + ({}, False, SCREEN)[len(entry) - 3:]
     if (words is None) != (args.desktop_entry is not None):
         parser.error("the case %s %s --desktop-entry" % (args.case, "needs" if words is None
                                                           else "does not take"))
@@ -779,7 +907,7 @@ def main(cases=CASES, session_class=Session, access_class=Access, closer_needed=
         command = [os.path.abspath(args.program)]
         workdir = fixture = tempfile.mkdtemp(prefix="gribanol-e2e-")
         make_fixture(workdir, words, missing)
-    session = session_class(command, workdir, args.shots, args.case, env, window_manager)
+    session = session_class(command, workdir, args.shots, args.case, env, window_manager, screen)
     try:
         session.start()
         session.access = access_class(session)

@@ -236,6 +236,7 @@ CASES = {
     "no_dictionary": ([], ["dico.txt"] + ["%02d.png" % k for k in range(1, 8)],
                       gtk_e2e.error_box_case(NO_DICTIONARY, "no-dictionary")),
     "no_picture": (["ABBA"], ["04.png"], gtk_e2e.error_box_case(NO_PICTURES, "no-picture")),
+    "writes_nothing": (["ABBA"], (), gtk_e2e.case_writes_nothing, {"HOME": gtk_e2e.PRIVATE_HOME}),
 }
 
 

@@ -541,7 +541,8 @@ void LongDirectory() {
     CloseAndCheckExit(g);
 }
 
-// Tab and Shift+Tab move the focus, Space presses; Enter, Escape, letters and arrows do nothing.
+// Tab and Shift+Tab move the focus, Space presses; Enter, Escape, letters and arrows do nothing
+// on a button (the arrows in a field: scenario wide-word).
 // After keys that must do nothing, a Tab whose effect is awaited proves they were handled.
 void Keys() {
     Session session(L"keys");
@@ -564,7 +565,8 @@ void Keys() {
     CHECK(focusIs(STATUS));
     PressKey(VK_TAB, true);
     CHECK(focusIs(NEW_GAME));  // Shift+Tab skips the disabled Stop button
-    const WORD inert[] = {VK_RETURN, VK_ESCAPE, 'A', 'E', VK_RIGHT, VK_DOWN, VK_F1};
+    const WORD inert[] = {VK_RETURN, VK_ESCAPE, 'A', 'E', VK_LEFT, VK_RIGHT, VK_HOME, VK_END,
+                          VK_UP, VK_DOWN, VK_F1};
     for (WORD k : inert) PressKey(k);
     PressKey(VK_TAB);
     CHECK(focusIs(STATUS));
@@ -594,6 +596,48 @@ void Keys() {
     CHECK(focusIs('B'));
     PressKey(VK_TAB);
     CHECK(focusIs('C'));
+    CloseAndCheckExit(g);
+}
+
+// A word wider than the masked-word field stays on one line and scrolls: the field shows its
+// start; in the focused field End brings its end into view, Left goes back one character at a
+// time to its start, Right forward again, Home straight back. Shift or Ctrl with them does nothing.
+void WideWord() {
+    const wchar_t* word = L"ANTICONSTITUTIONNELLEMENT";
+    Session session(L"wide-word", {}, "ANTICONSTITUTIONNELLEMENT\n");
+    if (!session.ready) return;
+    Game& g = session.g;
+    StartNewGame(g);
+    HWND mask = g.Control(MASK);
+    const int n = static_cast<int>(std::wcslen(word));
+    CHECK_EQ_TEXT(TextOf(mask), std::wstring(n, L'-'));
+    CHECK((GetWindowLongW(mask, GWL_STYLE) & ES_MULTILINE) == 0);
+    // For a one-line field: the first character in view.
+    auto first = [&] { return static_cast<int>(SendMessageW(mask, EM_GETFIRSTVISIBLELINE, 0, 0)); };
+    CHECK(first() == 0);
+    Shot(g.window, L"start");
+    ClickAt(mask);
+    CHECK(WaitFor([&] { return FocusOf(g.window) == mask; }));
+    PressKey(VK_HOME);
+    PressKey(VK_END);
+    CHECK(WaitFor([&] { return first() > 0; }));
+    const int scrolled = first();
+    Shot(g.window, L"end");
+    PressKey(VK_HOME, true);  // Shift+Home: no selection, no move
+    PressKey(VK_LEFT, false, true);  // Ctrl+Left, Ctrl+Home: the same
+    PressKey(VK_HOME, false, true);
+    PressKey(VK_TAB, true);
+    PressKey(VK_TAB);  // awaited below: the keys before it were handled
+    CHECK(WaitFor([&] { return FocusOf(g.window) == mask; }));
+    CHECK(first() == scrolled);
+    for (int i = 0; i < n; ++i) PressKey(VK_LEFT);
+    CHECK(WaitFor([&] { return first() == 0; }));
+    for (int i = 0; i < n; ++i) PressKey(VK_RIGHT);
+    CHECK(WaitFor([&] { return first() == scrolled; }));
+    PressKey(VK_HOME);
+    CHECK(WaitFor([&] { return first() == 0; }));
+    CHECK_EQ_TEXT(TextOf(mask), std::wstring(n, L'-'));
+    CHECK(Enabled(g, STOP) && AllLettersEnabled(g));
     CloseAndCheckExit(g);
 }
 
@@ -852,6 +896,7 @@ int wmain(int argc, wchar_t** argv) {
         {L"platform-pictures", PlatformPictures},
         {L"other-directory", OtherDirectory},
         {L"keys", Keys},
+        {L"wide-word", WideWord},
         {L"bm-click", AccessibilityClick},
         {L"white-text", WhiteSystemText},
         {L"planted-dlls", PlantedDlls},

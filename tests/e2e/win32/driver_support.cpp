@@ -290,7 +290,7 @@ void ClickAt(HWND h) {
     Sleep(GetDoubleClickTime() / 4 + 20);
 }
 
-void PressKey(WORD vk, bool shift) {
+void PressKey(WORD vk, bool shift, bool ctrl) {
     std::vector<INPUT> in;
     auto key = [&](WORD code, bool up) {
         INPUT i{};
@@ -300,8 +300,10 @@ void PressKey(WORD vk, bool shift) {
         in.push_back(i);
     };
     if (shift) key(VK_SHIFT, false);
+    if (ctrl) key(VK_CONTROL, false);
     key(vk, false);
     key(vk, true);
+    if (ctrl) key(VK_CONTROL, true);
     if (shift) key(VK_SHIFT, true);
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
     Sleep(30);

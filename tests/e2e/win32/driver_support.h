@@ -75,8 +75,9 @@ HWND FocusOf(HWND window);              // the control of the window's thread wi
 
 // Real input at the control's centre, as a player's mouse would do it.
 void ClickAt(HWND h);
-// A key pressed and released through the input queue (to the focused control).
-void PressKey(WORD vk, bool shift = false);
+// A key pressed and released through the input queue (to the focused control), with Shift or
+// Ctrl held if asked.
+void PressKey(WORD vk, bool shift = false, bool ctrl = false);
 
 // One pixel of the top-level window's client area, read through its device context.
 Rgb PixelAt(HWND window, int x, int y);
