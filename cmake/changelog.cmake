@@ -13,28 +13,20 @@
 #   GRIBANOL_METAINFO_RELEASES  every release as an AppStream <release> element with its items
 # The entries are signed by GRIBANOL_MAINTAINER, which the caller sets first.
 
-# The date as Debian's changelog writes it (RFC 2822), from YYYY-MM-DD.
+# The date as Debian's changelog writes it (RFC 2822), from YYYY-MM-DD, by date(1) in the C
+# locale: a date that does not exist (2027-02-30) stops the configuration.
+find_program(GRIBANOL_DATE date REQUIRED)
 function(gribanol_rfc2822_date iso out)
-  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" _ok "${iso}")
-  if(NOT _ok)
+  if(NOT iso MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
     message(FATAL_ERROR "a release date must read YYYY-MM-DD (got '${iso}')")
   endif()
-  math(EXPR y "${CMAKE_MATCH_1}")
-  math(EXPR m "${CMAKE_MATCH_2}")
-  math(EXPR d "${CMAKE_MATCH_3}")
-  # Sakamoto's day of the week: 0 = Sunday.
-  set(t 0 3 2 5 0 3 5 1 4 6 2 4)
-  math(EXPR i "${m} - 1")
-  list(GET t ${i} ti)
-  if(m LESS 3)
-    math(EXPR y "${y} - 1")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C TZ=UTC
+      "${GRIBANOL_DATE}" -u -d "${iso} 12:00:00" "+%a, %d %b %Y %H:%M:%S +0000"
+    OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_VARIABLE error RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the release date '${iso}' is no day of the calendar: ${error}")
   endif()
-  math(EXPR w "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${ti} + ${d}) % 7")
-  set(days Sun Mon Tue Wed Thu Fri Sat)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  list(GET days ${w} day)
-  list(GET months ${i} month)
-  set(${out} "${day}, ${CMAKE_MATCH_3} ${month} ${CMAKE_MATCH_1} 12:00:00 +0000" PARENT_SCOPE)
+  set(${out} "${date}" PARENT_SCOPE)
 endfunction()
 
 # A line of Markdown as XML text: its three special characters escaped, code quotes dropped.

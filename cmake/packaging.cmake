@@ -5,7 +5,8 @@
 #
 # Linux (GTK): the FHS layout of a game, as Debian wants it:
 #   games/gribanol                        the program (/usr/games with the package's prefix)
-#   bin/gribanol-dico                     the word-list checker, a command for the terminal
+#   games/gribanol-dico                   the word-list checker, a command for the terminal: a
+#                                         game's program, so in the games' folder
 #   share/games/gribanol/                 dico.txt and 01.png ... 07.png
 #   share/applications/<id>.desktop      starts the program with the data folder as working
 #                                         directory (Path=), so a menu start finds the files
@@ -13,6 +14,7 @@
 #   share/metainfo/<id>.metainfo.xml      AppStream
 #   share/man/man6/gribanol.6.gz          French manual pages; gribanol-dico's in man1
 #   share/doc/gribanol/                   copyright (Debian's format) and changelog.gz
+#   share/lintian/overrides/gribanol      the lintian tags that do not apply, each with its reason
 # CPack makes gribanol_<version>_amd64.deb of it (package preset "release").
 #
 # Web: the page's files (index.html, gribanol.js, gribanol.wasm, the icon), dico.txt,
@@ -21,12 +23,16 @@
 
 include(GNUInstallDirs)
 
-set(GRIBANOL_APP_ID org.gribanol.Gribanol)
 # The project has no web site and no mail domain of its own: the packages name no homepage, and
 # the maintainer address Debian requires (GRIBANOL_AUTHORS, CMakeLists.txt) is on ".invalid", a
 # top-level domain reserved never to exist (RFC 2606), so that no mail and no player ever
-# reaches a domain someone else could register.
-set(GRIBANOL_MAINTAINER "${GRIBANOL_AUTHORS} <authors@gribanol.invalid>")
+# reaches a domain someone else could register. The AppStream ID (and the desktop entry's name)
+# is the reverse of that address, in lower case as AppStream wants it: no one else can ever hold
+# gribanol.invalid, so no other software can take the ID.
+set(GRIBANOL_DOMAIN gribanol.invalid)
+set(GRIBANOL_DEVELOPER_ID invalid.gribanol)
+set(GRIBANOL_APP_ID ${GRIBANOL_DEVELOPER_ID}.gribanol)
+set(GRIBANOL_MAINTAINER "${GRIBANOL_AUTHORS} <authors@${GRIBANOL_DOMAIN}>")
 
 set(CPACK_PACKAGE_NAME gribanol)
 set(CPACK_PACKAGE_VENDOR "${GRIBANOL_AUTHORS}")
@@ -52,8 +58,7 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   set(GRIBANOL_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/games/gribanol)
   set(GRIBANOL_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gribanol)
 
-  install(TARGETS gribanol RUNTIME DESTINATION games)
-  install(TARGETS gribanol-dico RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS gribanol gribanol-dico RUNTIME DESTINATION games)
   install(FILES ${GRIBANOL_DATA_FILES} DESTINATION ${GRIBANOL_DATA_DESTINATION})
 
   # The desktop entry and the manual page name installed paths: their prefix is the one of the
@@ -81,6 +86,8 @@ if(NOT WIN32 AND GRIBANOL_GUI STREQUAL "gtk")
   install(FILES ${_gen}/gribanol-dico.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${_gen}/${GRIBANOL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${_linux}/copyright ${_gen}/changelog.gz DESTINATION ${GRIBANOL_DOC_DESTINATION})
+  install(FILES ${_linux}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME gribanol)
   foreach(s 16 24 32 48 64 128 192 256 512)
     install(FILES ${_linux}/icons/${s}x${s}/gribanol.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${s}x${s}/apps)
@@ -126,15 +133,17 @@ if(GRIBANOL_GUI STREQUAL "web")
 endif()
 
 # One source, the same packages: every date inside them is SOURCE_DATE_EPOCH (set at cpack time
-# by cmake/packaging-epoch.cmake), every mode 755 or 644 (packaging/staged-files.cmake), and a
-# ZIP's entries come in name order with no owner, a .deb's members mode 644
-# (packaging/fixed-entries.cmake).
+# by cmake/packaging-epoch.cmake), every mode 755 or 644 (packaging/staged-files.cmake, which
+# also takes the .comment and .note sections out of the Debian package's programs, as Debian's
+# own builds do), and a ZIP's entries come in name order with no owner, a .deb's members mode
+# 644 and its Installed-Size counted as dpkg counts it (packaging/fixed-entries.cmake).
 find_package(Python3 COMPONENTS Interpreter)
 if(NOT Python3_FOUND AND CPACK_GENERATOR MATCHES "ZIP|DEB")
   message(FATAL_ERROR "the packages are finished with Python 3 (packaging/fixed_entries.py), not found")
 endif()
 set(CPACK_GRIBANOL_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_GRIBANOL_PYTHON "${Python3_EXECUTABLE}")
+set(CPACK_GRIBANOL_STRIP "${CMAKE_STRIP}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/packaging-epoch.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/staged-files.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/fixed-entries.cmake")

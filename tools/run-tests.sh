@@ -8,7 +8,7 @@
 # Usage: tools/run-tests.sh [STAGE...]   (native windows web fuzz package debian13; "all" is the
 #        first five; none: all six)
 #
-# Each stage runs its own CTest (the package stage counts its checks alike; debian13 the whole
+# Each stage runs its own CTest (the package stage's is tests/packaging/stage; debian13 the whole
 # run in the tree); the last line sums them up.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -2,9 +2,12 @@
 """packaging/fixed_entries.py, which CPack runs on each ZIP and .deb it makes, on small packages
 made here: the same files in another order, with other dates, modes and owners, must come out
 as the same bytes, with nothing of their contents lost."""
+import gzip
+import io
 import os
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 import unittest
@@ -41,6 +44,30 @@ def write_zip(path, files, date):
 def ar_member(name, mode, data):
     header = b"%-16s%-12d%-6d%-6d%-8o%-10d`\n" % (name, 1797000000, 1000, 1000, mode, len(data))
     return header + data + (b"\n" if len(data) % 2 else b"")
+
+
+def read_ar(data):
+    """[(name, mode, contents)] of an ar archive."""
+    members, at = [], 8
+    while at < len(data):
+        header = data[at:at + 60]
+        size = int(header[48:58])
+        members.append((header[:16].rstrip(b" /"), header[40:48].strip(),
+                        data[at + 60:at + 60 + size]))
+        at += 60 + size + (size & 1)
+    return members
+
+
+def tar_gz(entries):
+    """A .tar.gz of entries (name, type, contents, link target), as CPack writes a .deb's."""
+    out = io.BytesIO()
+    with tarfile.open(fileobj=out, mode="w:", format=tarfile.GNU_FORMAT) as t:
+        for name, kind, data, target in entries:
+            info = tarfile.TarInfo(name)
+            info.type, info.size, info.linkname, info.mtime = kind, len(data), target, EPOCH
+            info.mode = 0o755 if kind == tarfile.DIRTYPE else 0o644
+            t.addfile(info, io.BytesIO(data) if kind == tarfile.REGTYPE else None)
+    return gzip.compress(out.getvalue(), mtime=0)
 
 
 class FixedEntries(unittest.TestCase):
@@ -85,24 +112,46 @@ class FixedEntries(unittest.TestCase):
         self.assertEqual(first, second)
         self.assertEqual(self.fixed_zip("first.zip", FILES, (2031, 5, 6, 7, 8, 10)), first)
 
-    def test_deb_members_get_mode_644_and_keep_their_bytes(self):
-        # control.tar.gz has an odd size: ar pads it with one byte, which the next header follows.
-        members = [(b"debian-binary", b"2.0\n"), (b"control.tar.gz", b"\x1f\x8b\x08\x00\x01"),
-                   (b"data.tar.gz", b"\x1f\x8b\x08")]
-        path = os.path.join(self.dir, "g.deb")
-        with open(path, "wb") as f:
-            f.write(b"!<arch>\n" + b"".join(ar_member(n, 0o100600, d) for n, d in members))
-        result = run(path)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        expected = b"!<arch>\n" + b"".join(ar_member(n, 0o100644, d) for n, d in members)
-        with open(path, "rb") as f:
-            self.assertEqual(f.read(), expected)
+    def test_deb_members_get_mode_644_and_dpkgs_installed_size(self):
+        # The data: two folders, files of 0, 1 and 1,025 bytes, a symbolic link and a hard link.
+        # dpkg-gencontrol counts 1 + 1 (folders) + 0 + 1 + 2 (files) + 1 (link) + 0 = 6 KiB.
+        data = [("./usr", tarfile.DIRTYPE, b"", ""), ("./usr/games", tarfile.DIRTYPE, b"", ""),
+                ("./usr/games/empty", tarfile.REGTYPE, b"", ""),
+                ("./usr/games/one", tarfile.REGTYPE, b"x", ""),
+                ("./usr/games/big", tarfile.REGTYPE, b"y" * 1025, ""),
+                ("./usr/games/link", tarfile.SYMTYPE, b"", "big"),
+                ("./usr/games/same", tarfile.LNKTYPE, b"", "./usr/games/big")]
+        data_tar = tar_gz(data)
+        packages = []
+        for name, cpack_size in (("ext4.deb", 395), ("tmpfs.deb", 258)):  # folders counted apart
+            control = b"Package: gribanol\nVersion: 1.1.0\nInstalled-Size: %d\n" % cpack_size
+            members = [(b"debian-binary", b"2.0\n"),
+                       (b"control.tar.gz", tar_gz([("./control", tarfile.REGTYPE, control, "")])),
+                       (b"data.tar.gz", data_tar)]
+            path = os.path.join(self.dir, name)
+            with open(path, "wb") as f:
+                f.write(b"!<arch>\n" + b"".join(ar_member(n, 0o100600, d) for n, d in members))
+            result = run(path)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(path, "rb") as f:
+                packages.append(f.read())
+        self.assertEqual(packages[0], packages[1])
+        members = read_ar(packages[0])
+        self.assertEqual([(n, m) for n, m, _ in members],
+                         [(b"debian-binary", b"100644"), (b"control.tar.gz", b"100644"),
+                          (b"data.tar.gz", b"100644")])
+        self.assertEqual(members[2][2], data_tar)
+        with tarfile.open(fileobj=io.BytesIO(members[1][2])) as t:
+            self.assertEqual(t.extractfile("./control").read(),
+                             b"Package: gribanol\nVersion: 1.1.0\nInstalled-Size: 6\n")
 
     def test_refusals_leave_the_package_as_it_was(self):
         truncated = b"!<arch>\n" + ar_member(b"debian-binary", 0o100600, b"2.0\n")[:50]
         cases = [  # file name, bytes, SOURCE_DATE_EPOCH, what the error says
             ("cut.deb", truncated, EPOCH, "broken member header"),
             ("not.deb", b"PK\x03\x04", EPOCH, "not an ar archive"),
+            ("bare.deb", b"!<arch>\n" + ar_member(b"debian-binary", 0o100600, b"2.0\n"), EPOCH,
+             "not one control.tar and one data.tar"),
             ("g.zip", None, None, "SOURCE_DATE_EPOCH"),
         ]
         for name, data, epoch, message in cases:

@@ -1,28 +1,40 @@
 #!/usr/bin/env bash
-# The Windows half of the "package" stage: builds the cross build's ZIP and NSIS installer with
-# CPack, checks what they hold, then under Wine in Xvfb plays one game from the unpacked ZIP,
-# installs silently, checks Program Files, the Start-menu shortcut and the Apps & Features entry,
-# plays one game started as the shortcut says, uninstalls silently and checks that nothing of
-# the game is left; installs again and uninstalls as Apps & Features does, checking again. Everything it starts is stopped and removed on exit.
+# tools/ci/package-windows.sh CHECK: the Windows packages, one CTest test of the package stage
+# each (tests/packaging/stage):
+#   build     builds the cross build's ZIP and NSIS installer with CPack (preset "windows"),
+#             unpacks the ZIP and installs the build into a folder
+#   contents  what the folder, the ZIP and the installer hold
+#   wine      under Wine in Xvfb: plays one game from the unpacked ZIP, installs silently, checks
+#             Program Files, the Start-menu shortcut and the Apps & Features entry, plays one
+#             game started as the shortcut says, uninstalls silently and checks that nothing of
+#             the game is left; installs again and uninstalls as Apps & Features does, checking
+#             again. Everything it starts is stopped and removed on exit.
 set -uo pipefail
 . "$(dirname "$0")/package-lib.sh"
 build="$root/build/windows"
 started=$SECONDS
 say() { printf '[package-windows] %s\n' "$*"; }
-failures=0
-verify() { check "$@" || failures=$((failures + 1)); }  # check (package-lib.sh), counted here
+verify() { check "$@"; }
+mode=${1:-}
+case "$mode" in build | contents | wine) ;; *) echo "usage: $0 build|contents|wine" >&2; exit 2 ;; esac
 
 # --- the build and the packages -------------------------------------------------------------
 # The preset "windows" (CMakePresets.json), as the Windows stage builds it: build/windows.
 source "$root/tools/ci/wine-session.sh"
-gribanol_mingw_deps || exit 1
 cd "$root"
-cmake --preset windows >/dev/null || exit 1
-cmake --build --preset windows --target gribanol gribanol-dico gribanol_e2e_driver -j"$(nproc)" || exit 1
 packages="$build/packages"
-rm -rf "$packages"
-cpack --preset windows || exit 1
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(project_version)
+prefix="$build/packages/install"
+unpacked="$build/packages/unpacked"
+if [ "$mode" = build ]; then
+  gribanol_mingw_deps || exit 1
+  cmake --preset windows >/dev/null || exit 1
+  cmake --build --preset windows --target gribanol gribanol-dico gribanol_e2e_driver -j"$(nproc)" || exit 1
+  rm -rf "$packages"
+  cpack --preset windows || exit 1
+  cmake --install "$build" --prefix "$prefix" >/dev/null || exit 1
+  python3 -m zipfile -e "$build/packages/gribanol-$version-win64.zip" "$unpacked" || exit 1
+fi
 zip="$packages/gribanol-$version-win64.zip"
 setup="$packages/gribanol-$version-win64-setup.exe"
 exe=$(find "$build" -name gribanol.exe -not -path '*/_CPack_Packages/*' -not -path '*/packages/*' | head -n 1)
@@ -91,18 +103,18 @@ game_icons=$(wrestool -x --type=group_icon "$exe" | icotool -l - | sed 's/--inde
 version_text=$version
 version4="$version.0"
 
-prefix="$build/packages/install"
-cmake --install "$build" --prefix "$prefix" >/dev/null || exit 1
-verify "cmake --install gives the flat folder of the release's files" same_listing "$prefix"
-
-unpacked="$build/packages/unpacked"
-python3 -m zipfile -e "$zip" "$unpacked" || exit 1
 zipdir="$unpacked/gribanol-$version-win64"
+[ "$mode" = build ] && exit 0
+if [ "$mode" = contents ]; then
+verify "cmake --install gives the flat folder of the release's files" same_listing "$prefix"
 verify "the ZIP holds one folder gribanol-$version-win64" test "$(ls "$unpacked")" = "gribanol-$version-win64"
 verify "the ZIP's folder holds exactly the release's files" same_listing "$zipdir"
 verify "the ZIP's game and data are the build's and the repo's" same_data "$zipdir"
 verify "LICENSE.txt and LISEZMOI.txt are UTF-8 with CR LF" crlf_utf8 "$zipdir/LICENSE.txt" "$zipdir/LISEZMOI.txt"
 verify "the installer carries the game's icon and its version" resources_of_game "$setup"
+all_passed
+exit
+fi
 
 # --- under Wine -----------------------------------------------------------------------------
 gribanol_wine_session
@@ -194,8 +206,4 @@ entry_gone() {
 entry_gone
 all_gone " after the Apps & Features route"
 
-if [ "$failures" -ne 0 ]; then
-  say "$failures check(s) failed"
-  exit 1
-fi
-say "every check passed"
+all_passed
