@@ -13,19 +13,25 @@
 
 namespace {
 
-// The field's rules in toolkit_gtk.cpp give it a border of 2 pixels on the left and 1 on the
-// right, and 2 pixels of padding each side: the text has the rest of the field's width
-// (tests/check/gtk_field_room.cpp holds this to what GTK lays out).
-constexpr int FIELD_INSET = 2 + 1 + 2 + 2;
 // GTK's resolution unless the desktop sets another: 24 points are 32 pixels.
 constexpr double DPI = 96.0;
 
 struct Pango {
     PangoFontMap* map = nullptr;
-    PangoContext* context = nullptr;
+    PangoContext* context = nullptr;  // positions as laid out, not rounded: the page's way
+    PangoContext* rounded = nullptr;  // glyphs at whole pixels, as GTK lays its fields out
     PangoLayout* layout = nullptr;
+    PangoLayout* roundedLayout = nullptr;
 };
 Pango g;
+
+long long LogicalWidth(PangoLayout* layout, std::u16string_view text) {
+    const std::string utf8 = ToUtf8(text);
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return logical.width;
+}
 
 }  // namespace
 
@@ -33,12 +39,14 @@ bool OpenFieldFont(FieldFont& font) {
     g.map = pango_ft2_font_map_new();
     pango_ft2_font_map_set_resolution(PANGO_FT2_FONT_MAP(g.map), DPI, DPI);
     g.context = pango_font_map_create_context(g.map);
-    // Positions as laid out, not rounded: a width is rounded up to whole pixels once.
+    g.rounded = pango_font_map_create_context(g.map);
     pango_context_set_round_glyph_positions(g.context, FALSE);
+    pango_context_set_round_glyph_positions(g.rounded, TRUE);
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, ToUtf8(MASK_FONT_FACE).c_str());
     pango_font_description_set_size(desc, MASK_FONT_POINTS * PANGO_SCALE);
     pango_context_set_font_description(g.context, desc);
+    pango_context_set_font_description(g.rounded, desc);
     PangoFont* chosen = pango_font_map_load_font(g.map, g.context, desc);
     pango_font_description_free(desc);
     if (!chosen) {
@@ -52,22 +60,22 @@ bool OpenFieldFont(FieldFont& font) {
     pango_font_description_free(described);
     g_object_unref(chosen);
     g.layout = pango_layout_new(g.context);
+    g.roundedLayout = pango_layout_new(g.rounded);
     font.unitsPerPixel = PANGO_SCALE;
-    font.room = MASK_FIELD_WIDTH - FIELD_INSET;
     return true;
 }
 
-long long FieldTextWidth(std::u16string_view text) {
-    const std::string utf8 = ToUtf8(text);
-    pango_layout_set_text(g.layout, utf8.data(), static_cast<int>(utf8.size()));
-    PangoRectangle logical;
-    pango_layout_get_extents(g.layout, nullptr, &logical);
-    return logical.width;
+long long FieldTextWidth(std::u16string_view text) { return LogicalWidth(g.layout, text); }
+
+long long FieldWholeAdvance(char16_t c) {
+    return LogicalWidth(g.roundedLayout, std::u16string_view(&c, 1)) / PANGO_SCALE;
 }
 
 void CloseFieldFont() {
     if (g.layout) g_object_unref(g.layout);
+    if (g.roundedLayout) g_object_unref(g.roundedLayout);
     if (g.context) g_object_unref(g.context);
+    if (g.rounded) g_object_unref(g.rounded);
     if (g.map) g_object_unref(g.map);
     g = Pango{};
 }
@@ -93,6 +101,13 @@ void SayError(std::u16string_view line) {
     std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
+bool WriteWholeFile(const std::u16string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(ToUtf8(path).c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
+}
+
 int main(int argc, char** argv) {
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) {
@@ -104,6 +119,9 @@ int main(int argc, char** argv) {
         args.push_back(arg);
     }
     int code = CheckMain(args);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 2;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        SayError(u"gribanol-dico : impossible d'écrire le rapport");
+        return EXIT_UNWRITABLE;
+    }
     return code;
 }

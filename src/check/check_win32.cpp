@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,11 +19,28 @@ namespace {
 struct Gdi {
     HWND parent = nullptr;  // never shown
     HWND field = nullptr;
-    HFONT font = nullptr;
+    HFONT font = nullptr;  // the field's, for the whole-pixel advances the EDIT draws with
+    HFONT large = nullptr;  // the same face at FINE times the size, for finer advances
     HDC dc = nullptr;
     HGDIOBJ previous = nullptr;
 };
 Gdi g;
+// The large font's size against the field's: its advances are in 1/FINE of a pixel.
+constexpr int FINE = 64;
+
+HFONT FieldFace(int height) {
+    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, Wide(MASK_FONT_FACE).c_str());
+}
+
+long long Extent(HFONT font, std::u16string_view text) {
+    SelectObject(g.dc, font);
+    SIZE size{};
+    const std::wstring wide = Wide(text);
+    GetTextExtentPoint32W(g.dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return size.cx;
+}
 
 void Write(HANDLE handle, FILE* file, std::u16string_view line) {
     // A console takes UTF-16 as it is; a pipe or a file gets UTF-8.
@@ -42,8 +60,8 @@ void Write(HANDLE handle, FILE* file, std::u16string_view line) {
 
 bool OpenFieldFont(FieldFont& font) {
     // The field with the styles and the font of the game's (TkCreateField and TkCreateFont in
-    // toolkit_win32.cpp), the common controls' version 6 EDIT as the game's manifest asks: the
-    // EDIT itself says how much of its width the text gets, margins included.
+    // toolkit_win32.cpp), the common controls' version 6 EDIT as the game's manifest asks, so
+    // that text is measured as the EDIT draws it.
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
     if (Dlls().initCommonControlsEx) Dlls().initCommonControlsEx(&icc);
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -59,34 +77,27 @@ bool OpenFieldFont(FieldFont& font) {
     if (HDC screen = GetDC(nullptr)) {
         const int height = -MulDiv(MASK_FONT_POINTS, GetDeviceCaps(screen, LOGPIXELSY), 72);
         ReleaseDC(nullptr, screen);
-        g.font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, Wide(MASK_FONT_FACE).c_str());
+        g.font = FieldFace(height);
+        g.large = FieldFace(height * FINE);
     }
-    if (g.field && g.font) g.dc = GetDC(g.field);
+    if (g.field && g.font && g.large) g.dc = GetDC(g.field);
     if (!g.dc) {
         CloseFieldFont();
         return false;
     }
     SendMessageW(g.field, WM_SETFONT, reinterpret_cast<WPARAM>(g.font), FALSE);
-    RECT text{};
-    SendMessageW(g.field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-    font.room = text.right - text.left;
     g.previous = SelectObject(g.dc, g.font);
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(g.dc, LF_FACESIZE, face);
     font.family = Utf16(face);
-    // GDI lays text out in whole pixels, as the EDIT draws it.
-    font.unitsPerPixel = 1;
+    // GDI does not kern: the large font gives the advances without it.
+    font.unitsPerPixel = FINE;
     return true;
 }
 
-long long FieldTextWidth(std::u16string_view text) {
-    SIZE size{};
-    const std::wstring wide = Wide(text);
-    GetTextExtentPoint32W(g.dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-    return size.cx;
-}
+long long FieldTextWidth(std::u16string_view text) { return Extent(g.large, text); }
+
+long long FieldWholeAdvance(char16_t c) { return Extent(g.font, std::u16string_view(&c, 1)); }
 
 void CloseFieldFont() {
     if (g.dc) {
@@ -95,7 +106,22 @@ void CloseFieldFont() {
     }
     if (g.parent) DestroyWindow(g.parent);  // the field with it
     if (g.font) DeleteObject(g.font);
+    if (g.large) DeleteObject(g.large);
     g = Gdi{};
+}
+
+bool WriteWholeFile(const std::u16string& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool written = true;
+    for (size_t at = 0; at < bytes.size() && written;) {
+        const DWORD ask = static_cast<DWORD>(std::min<size_t>(bytes.size() - at, 1u << 30));
+        DWORD done = 0;
+        written = WriteFile(file, bytes.data() + at, ask, &done, nullptr) && done == ask;
+        at += done;
+    }
+    return CloseHandle(file) && written;
 }
 
 void SayLine(std::u16string_view line) { Write(GetStdHandle(STD_OUTPUT_HANDLE), stdout, line); }
@@ -112,7 +138,10 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf16(argv[i]));
     int code = CheckMain(args);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 2;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        SayError(u"gribanol-dico : impossible d'écrire le rapport");
+        return EXIT_UNWRITABLE;
+    }
     // Started from the Explorer (a double click, or a list dropped on the .exe), the program has
     // a console of its own, which would close with the report: it stays until the player is done.
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE), in = GetStdHandle(STD_INPUT_HANDLE);

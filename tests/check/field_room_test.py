@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""field_room_test.py: gribanol-dico measures words against as many pixels as the game's
-masked-word field really gives its text: a probe opens the game's own window on the game's
-toolkit and prints the width of the field's text area (gtk_field_room.cpp, under an Xvfb of its
-own; win32_field_room.cpp, under the Wine session of the Windows stage).
+"""field_room_test.py: the room gribanol-dico gives this platform's masked-word field is as
+many pixels as the game's field really gives its text: a probe opens the game's own window on
+the game's toolkit and prints the width of the field's text area (gtk_field_room.cpp, under an
+Xvfb of its own; win32_field_room.cpp, under the Wine session of the Windows stage). The checker
+names the room of every platform on every platform; each stage holds its own platform's.
 
-    field_room_test.py --checker EXE --probe EXE --words DICO.TXT [--emulator wine] [--xvfb]
+    field_room_test.py --checker EXE --probe EXE --words DICO.TXT --platform gtk|windows
+                       [--emulator wine] [--xvfb]
 """
 import argparse
 import os
 import re
 import subprocess
 import sys
+
+
+# How the checker's report names each platform's field.
+WHERE = {'gtk': 'sous Linux (GTK)', 'windows': 'sous Windows'}
 
 
 def probe_room(command, xvfb):
@@ -42,19 +48,22 @@ def main():
     parser = argparse.ArgumentParser()
     for name in ('--checker', '--probe', '--words'):
         parser.add_argument(name, required=True)
+    parser.add_argument('--platform', required=True, choices=sorted(WHERE))
     parser.add_argument('--emulator', default='')
     parser.add_argument('--xvfb', action='store_true')
     a = parser.parse_args()
     emulator = [a.emulator] if a.emulator else []
     report = subprocess.run(emulator + [a.checker, a.words], stdout=subprocess.PIPE,
                             timeout=120).stdout.decode()
-    claimed = re.search(r'le champ du mot montre (\d+) pixels', report)
+    claimed = re.search(r'le champ du mot montre .*?(\d+)(?: pixels)? ' + re.escape(WHERE[a.platform]),
+                        report)
     laid_out = probe_room(emulator + [a.probe], a.xvfb)
     if not claimed or laid_out.returncode != 0:
         print(f'checker said {report!r}; the probe ended with {laid_out.returncode}')
         return 1
     room = int(laid_out.stdout.decode().strip())
-    print(f'gribanol-dico: {claimed.group(1)} px; the game\'s field lays out {room} px of text')
+    print(f'gribanol-dico: {claimed.group(1)} px {WHERE[a.platform]}; the game\'s field lays out '
+          f'{room} px of text')
     return 0 if int(claimed.group(1)) == room else 1
 
 
