@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and playing the game needs (tools/packages/core.txt and gtk.txt), builds
-# the preset "release" (CMakePresets.json, build/release) and starts the game from data/.
+# the preset "release" (CMakePresets.json, build/release): the game and its word-list checker
+# gribanol-dico, and starts the game from data/.
 # With --windows, builds and runs the Windows program instead (tools/play-windows.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +27,6 @@ fi
 bash "$root/tools/install-deps.sh" core gtk
 cd "$root"
 cmake --preset release
-cmake --build --preset release --target gribanol -j"$(nproc)"
+cmake --build --preset release --target gribanol gribanol-dico -j"$(nproc)"
 cd "$root/data"
 exec "$root/build/release/gribanol"
