@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/colors.h"
+#include "resources/bitmap_decoder.h"
 #include "toolkit/files.h"
 #include "toolkit/pixels.h"
 
@@ -158,7 +159,7 @@ size_t Feed(png_structp png, png_infop info, const uint8_t* data, size_t size, P
     return 0;  // the file ended before the kept rows did
 }
 
-// --- bitmaps and icons, which the platform decodes ---
+// --- bitmaps and icons: what their headers declare bounds the file ---
 
 uint32_t Le32(const uint8_t* p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
@@ -233,67 +234,30 @@ uint64_t DibBound(const uint8_t* p, size_t left, bool inIcon) {
     return parts.headers == 0 ? 0 : parts.headers + parts.palette + parts.pixels;
 }
 
-// Where a bitmap file's parts lie. Its pixels start at the file header's offset, which may leave
-// a gap after the palette; a BITMAPV5HEADER may carry a colour profile anywhere after its headers,
-// after the pixels too; and some writers pad the file by a few bytes. None of those reach the
-// platform's decoder (CompactBitmap), so its work stays bounded by what the headers declare.
-struct BitmapLayout {
-    size_t headers = 0;  // file header, info header, colour masks; 0 when the file is refused
-    size_t palette = 0;  // palette bytes before the pixels, at most the largest it may carry
-    size_t pixelsAt = 0, pixels = 0;  // the pixels as far as the declared size reaches
-    bool profile = false;             // the header names a profile, which the copy leaves out
-};
-
+// Whether a bitmap file is no larger than its headers allow. Its pixels start at the file
+// header's offset, which may leave a gap after the palette; a BITMAPV5HEADER may carry a colour
+// profile anywhere after its headers, after the pixels too; and some writers pad the file by a
+// few bytes. The decoder reads none of those.
 constexpr size_t MAX_BITMAP_PADDING = 4;
 constexpr uint32_t PROFILE_EMBEDDED = 0x4D424544, PROFILE_LINKED = 0x4C494E4B;  // 'MBED', 'LINK'
 constexpr size_t V5_HEADER = 124, V5_CS_TYPE = 56, V5_PROFILE_DATA = 112, V5_PROFILE_SIZE = 116;
 
-BitmapLayout LayOutBitmap(const uint8_t* data, size_t size) {
-    BitmapLayout b;
+bool BitmapWithinItsBound(const uint8_t* data, size_t size) {
     const uint8_t* info = data + BITMAP_FILE_HEADER;
     const DibParts parts = DibLayout(info, size - BITMAP_FILE_HEADER, false);
-    if (parts.headers == 0) return {};
+    if (parts.headers == 0) return false;
     const uint64_t headers = BITMAP_FILE_HEADER + parts.headers, at = Le32(data + 10);
-    if (at < headers || at > size) return {};  // pixels in the headers, or past the end
+    if (at < headers || at > size) return false;  // pixels in the headers, or past the end
     uint64_t end = at + parts.pixels;
-    b.profile = Le32(info) == V5_HEADER &&
-                (Le32(info + V5_CS_TYPE) == PROFILE_EMBEDDED || Le32(info + V5_CS_TYPE) == PROFILE_LINKED);
-    if (b.profile) {
+    if (Le32(info) == V5_HEADER &&
+        (Le32(info + V5_CS_TYPE) == PROFILE_EMBEDDED || Le32(info + V5_CS_TYPE) == PROFILE_LINKED)) {
         const uint64_t from = BITMAP_FILE_HEADER + uint64_t{Le32(info + V5_PROFILE_DATA)};
         const uint64_t length = Le32(info + V5_PROFILE_SIZE);
-        if (from < headers || from + length > size) return {};
+        if (from < headers || from + length > size) return false;
         end = std::max(end, from + length);
     }
-    if (size > end + MAX_BITMAP_PADDING) return {};
-    b.headers = static_cast<size_t>(headers);
-    b.palette = static_cast<size_t>(std::min<uint64_t>(at - headers, parts.palette));
-    b.pixelsAt = static_cast<size_t>(at);
-    b.pixels = static_cast<size_t>(std::min<uint64_t>(size - at, parts.pixels));
-    return b;
+    return size <= end + MAX_BITMAP_PADDING;
 }
-
-// The bitmap that the platform's decoder gets: headers, palette and pixels, back to back, without
-// the gap, the profile or the padding. Empty when memory runs out.
-MallocBytes CompactBitmap(const uint8_t* data, const BitmapLayout& b) {
-    MallocBytes one;
-    const size_t size = b.headers + b.palette + b.pixels;
-    if (!one.Allocate(size)) return one;
-    std::memcpy(one.data(), data, b.headers + b.palette);
-    std::memcpy(one.data() + b.headers + b.palette, data + b.pixelsAt, b.pixels);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) one[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    put32(2, static_cast<uint32_t>(size));
-    put32(10, static_cast<uint32_t>(b.headers + b.palette));
-    if (b.profile) {
-        put32(BITMAP_FILE_HEADER + V5_CS_TYPE, 0x73524742);  // 'sRGB': the profile stays behind
-        put32(BITMAP_FILE_HEADER + V5_PROFILE_DATA, 0);
-        put32(BITMAP_FILE_HEADER + V5_PROFILE_SIZE, 0);
-    }
-    return one;
-}
-
-
 
 // A PNG image inside an icon: its sides from the header, at most MAX_PLATFORM_PICTURE_PIXELS as
 // for the other images of an icon (its height is its own: there is no mask).
@@ -306,7 +270,7 @@ bool IconPngAllowed(const uint8_t* p, size_t length) {
 bool PlatformPictureAllowed(const uint8_t* data, size_t size, TkImageKind& kind) {
     if (size >= BITMAP_FILE_HEADER && data[0] == 'B' && data[1] == 'M') {
         kind = TkImageKind::Bitmap;
-        return LayOutBitmap(data, size).headers != 0;
+        return BitmapWithinItsBound(data, size);
     }
     if (size >= ICON_DIRECTORY && Le32(data) == 0x00010000) {
         kind = TkImageKind::Icon;
@@ -372,48 +336,18 @@ bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int areaWidth, i
     return true;
 }
 
-// The icon that the platform's decoder gets: the first image of `data` alone, so that it cannot
-// pick another (a PNG it would inflate itself, or one larger than the first). Empty when memory
-// runs out.
-static MallocBytes FirstIconImage(const uint8_t* data, size_t length, size_t at) {
-    MallocBytes one;
-    const size_t directory = ICON_DIRECTORY + ICON_ENTRY;
-    if (!one.Allocate(directory + length)) return one;
-    std::memcpy(one.data(), data, ICON_DIRECTORY);
-    one[4] = 1;  // one image
-    one[5] = 0;
-    std::memcpy(one.data() + ICON_DIRECTORY, data + ICON_DIRECTORY, ICON_ENTRY);
-    for (int i = 0; i < 4; ++i) one[ICON_DIRECTORY + 12 + i] = static_cast<uint8_t>(directory >> (8 * i));
-    std::memcpy(one.data() + directory, data + at, length);
-    return one;
-}
-
 bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out) {
     if (size >= 8 && png_sig_cmp(data, 0, 8) == 0)
         return DecodePng(data, size, out, GALLOWS_WIDTH, GALLOWS_HEIGHT);
     TkImageKind kind;
     if (!PlatformPictureAllowed(data, size, kind)) return false;  // nothing else is a picture
-    MallocBytes copy;  // what the platform's decoder gets
-    if (kind == TkImageKind::Bitmap) {
-        copy = CompactBitmap(data, LayOutBitmap(data, size));
-    } else {
-        // The first image is the picture, as Windows' own decoder has it. One that is a PNG goes
-        // through DecodePng with all its limits; the platform never inflates it.
-        const size_t length = Le32(data + ICON_DIRECTORY + 8), at = Le32(data + ICON_DIRECTORY + 12);
-        if (length >= 8 && png_sig_cmp(data + at, 0, 8) == 0)
-            return DecodePng(data + at, length, out, GALLOWS_WIDTH, GALLOWS_HEIGHT);
-        copy = FirstIconImage(data, length, at);
-    }
-    if (copy.empty()) return false;
-    data = copy.data();
-    size = copy.size();
-    TkBitmap shown;
-    if (!TkDecodePlatformImage(kind, data, size, GALLOWS_WIDTH, GALLOWS_HEIGHT, shown) ||
-        shown.width <= 0 || shown.height <= 0 || shown.width > GALLOWS_WIDTH || shown.height > GALLOWS_HEIGHT ||
-        shown.pixels.size() != static_cast<size_t>(shown.width) * shown.height * 4)
-        return false;
-    out = std::move(shown);
-    return true;
+    if (kind == TkImageKind::Bitmap) return DecodeBitmapFile(data, size, GALLOWS_WIDTH, GALLOWS_HEIGHT, out);
+    // The first image is the picture, as Windows' own decoder has it; a PNG goes through
+    // DecodePng with all its limits.
+    const size_t length = Le32(data + ICON_DIRECTORY + 8), at = Le32(data + ICON_DIRECTORY + 12);
+    if (length >= 8 && png_sig_cmp(data + at, 0, 8) == 0)
+        return DecodePng(data + at, length, out, GALLOWS_WIDTH, GALLOWS_HEIGHT);
+    return DecodeIconImage(data + at, length, GALLOWS_WIDTH, GALLOWS_HEIGHT, out);
 }
 
 // Reads a whole picture file into `bytes`, refusing one larger than MAX_PICTURE_FILE_BYTES;

@@ -41,11 +41,10 @@ bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int areaWidth, i
 // bounds its work.
 bool PlatformPictureAllowed(const uint8_t* data, size_t size, TkImageKind& kind);
 
-// Decodes a picture file's bytes by their content: PNG through DecodePng, anything else through
-// the platform's own decoder, once PlatformPictureAllowed has passed them: of a bitmap, a copy
-// of its headers, palette and pixels alone (no gap, profile or padding); of an icon, its first
-// image only, and when that is a PNG, through DecodePng. The result is cut to the drawing
-// area's size.
+// Decodes a picture file's bytes by their content: PNG through DecodePng, a bitmap or an icon
+// through the game's own decoder (resources/bitmap_decoder.h) once PlatformPictureAllowed has
+// passed them; of an icon, its first image only, and when that is a PNG, through DecodePng. The
+// result is cut to the drawing area's size.
 bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out);
 
 // The k-th picture's file name, "01.png" to "07.png".

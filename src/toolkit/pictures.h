@@ -1,8 +1,6 @@
-// pictures.h: what a picture file may ask of us, and the pictures the platform decodes itself.
+// pictures.h: what a picture file may ask of us.
 //
-// Both sides of the toolkit contract need these: the core's loader checks a file against the
-// limits before any decoder sees it, and each backend decodes the Windows bitmaps and icons
-// within them.
+// The core's loader checks a file against these limits before any decoder sees it.
 #pragma once
 
 #include <cstddef>
@@ -22,19 +20,13 @@ constexpr bool PictureSizeAllowed(long long width, long long height) {
            static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= MAX_PICTURE_PIXELS;
 }
 
-// --- pictures the platform decodes itself ---
-// Windows bitmaps and icons. The platform's decoders hold the whole picture while they decode
-// it, so these may hold no more pixels than MAX_PLATFORM_PICTURE_PIXELS, checked against what
-// the file's headers declare before a decoder runs: at most 1 MiB of pixels.
+// --- Windows bitmaps and icons ---
+// The game decodes them itself (resources/bitmap_decoder.h), on every platform alike. They may
+// hold no more pixels than MAX_PLATFORM_PICTURE_PIXELS, checked against what the file's headers
+// declare before the decoder runs: at most 1 MiB of pixels.
 enum class TkImageKind { Bitmap, Icon };
 inline constexpr uint64_t MAX_PLATFORM_PICTURE_PIXELS = 512 * 512;
 constexpr bool PlatformPictureSizeAllowed(long long width, long long height) {
     return PictureSizeAllowed(width, height) &&
            static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= MAX_PLATFORM_PICTURE_PIXELS;
 }
-// Decodes a bitmap or icon file's bytes, whose kind the caller recognised by their first bytes
-// and whose declared sizes it checked, and keeps only the top-left keepWidth by keepHeight
-// pixels in `out`: the whole picture is never copied. Returns false when the platform has no
-// decoder for them or they do not decode as that kind.
-bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, int keepWidth,
-                           int keepHeight, TkBitmap& out);

@@ -177,7 +177,7 @@ const BadInput BAD_INPUTS[] = {
      Picture3([] { return GoodPicture({craft::Chunk("grIb", {1, 2, 3})}); }), u"", u"CHAT"},
     {"picture_is_text", Picture3([] { return Bytes{'p', 'a', 's', ' ', 'u', 'n', 'e', ' ', 'i', 'm', 'a', 'g', 'e'}; }),
      NO_PICTURES, u""},
-    // A 1 by 1 Windows bitmap: the headless toolkit has no decoder of its own, so it fails.
+    // A 1 by 1 Windows bitmap: the game decodes it itself, on every toolkit.
     {"picture_is_a_bitmap",
      Picture3([] {
          const uint8_t header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40,
@@ -187,7 +187,7 @@ const BadInput BAD_INPUTS[] = {
          bmp[54 + 2] = 255;  // one red pixel
          return bmp;
      }),
-     NO_PICTURES, u""},
+     u"", u"CHAT"},
 };
 
 class BadInputTest : public testing::TestWithParam<BadInput> {

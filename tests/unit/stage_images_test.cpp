@@ -1,6 +1,11 @@
 // stage_images_test.cpp: decoding the stage pictures, loading all seven, painting and clearing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "../support/bitmap_craft.h"
 #include "../support/dib_craft.h"
 #include "../support/hostile_files.h"
 #include "game/controls.h"
@@ -394,8 +399,80 @@ TEST_P(PlatformPictureTest, RefusedWhenLargerThanWhatItDeclaresCanBe) {
 INSTANTIATE_TEST_SUITE_P(Pictures, PlatformPictureTest, testing::ValuesIn(PLATFORM_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// A PNG inside an icon goes through the game's own decoder, also where the platform decodes no
-// icon at all (as on the headless toolkit).
+// Every layout of a bitmap or an icon decodes to the pixels it holds, the same on every
+// platform: the decoder is the game's own.
+class BitmapPixelsTest : public testing::TestWithParam<bitmap_craft::PixelCase> {};
+
+TEST_P(BitmapPixelsTest, DecodesThePixelsItHolds) {
+    const bitmap_craft::PixelCase& c = GetParam();
+    TkImageKind kind;
+    ASSERT_TRUE(PlatformPictureAllowed(c.bytes.data(), c.bytes.size(), kind));
+    TkBitmap out;
+    ASSERT_TRUE(DecodePicture(c.bytes.data(), c.bytes.size(), out));
+    ASSERT_EQ(out.width, c.width);
+    ASSERT_EQ(out.height, c.height);
+    EXPECT_EQ(out.hasAlpha, c.hasAlpha);
+    ASSERT_EQ(out.pixels.size(), c.bgra.size());
+    for (size_t i = 0; i < c.bgra.size(); ++i)
+        ASSERT_EQ(out.pixels[i], c.bgra[i]) << "pixel " << i / 4 % c.width << ", " << i / 4 / c.width
+                                            << ", byte " << i % 4;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BitmapPixelsTest, testing::ValuesIn(bitmap_craft::PixelCases()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+#if defined(__linux__)
+// The table itself, against an independent decoder (ImageMagick's): each file holds the pixels
+// the table says, so that the decoder is checked against the format, not against itself.
+TEST_P(BitmapPixelsTest, ImageMagickReadsTheSamePixels) {
+    const bitmap_craft::PixelCase& c = GetParam();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / (std::string("gribanol-") + c.name + (c.icon ? ".ico" : ".bmp"));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                static_cast<std::streamsize>(c.bytes.size()));
+    const std::string command = "convert '" + file.string() + "' -crop " + std::to_string(c.width) + "x" +
+                                std::to_string(c.height) + "+0+0 -depth 8 rgba:- 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<uint8_t> rgba;
+    for (int ch; (ch = std::fgetc(pipe)) != EOF;) rgba.push_back(static_cast<uint8_t>(ch));
+    EXPECT_EQ(pclose(pipe), 0) << std::string(rgba.begin(), rgba.end());
+    std::filesystem::remove(file);
+    ASSERT_EQ(rgba.size(), c.bgra.size());
+    for (size_t i = 0; i < c.bgra.size(); i += 4) {
+        const size_t x = i / 4 % static_cast<size_t>(c.width), y = i / 4 / static_cast<size_t>(c.width);
+        ASSERT_NEAR(rgba[i], c.bgra[i + 2], c.imageMagickTolerance) << "red of " << x << ", " << y;
+        ASSERT_NEAR(rgba[i + 1], c.bgra[i + 1], c.imageMagickTolerance) << "green of " << x << ", " << y;
+        ASSERT_NEAR(rgba[i + 2], c.bgra[i], c.imageMagickTolerance) << "blue of " << x << ", " << y;
+        if (c.hasAlpha && c.alphaAsImageMagick) {
+            ASSERT_EQ(rgba[i + 3], c.bgra[i + 3]) << "alpha of " << x << ", " << y;
+        }
+    }
+}
+#endif
+
+// hasAlpha says whether the file gives the picture an alpha channel.
+class BitmapAlphaTest : public testing::TestWithParam<bitmap_craft::AlphaCase> {};
+
+TEST_P(BitmapAlphaTest, AlphaChannelAsTheFileSaysIt) {
+    const bitmap_craft::AlphaCase& c = GetParam();
+    TkBitmap out;
+    ASSERT_TRUE(DecodePicture(c.bytes.data(), c.bytes.size(), out));
+    ASSERT_EQ(out.width, 7);
+    ASSERT_EQ(out.height, 5);
+    EXPECT_EQ(out.hasAlpha, c.hasAlpha);
+    for (size_t i = 0; i < out.pixels.size(); i += 4) {
+        ASSERT_EQ(out.pixels[i], 30) << i;       // blue
+        ASSERT_EQ(out.pixels[i + 1], 200) << i;  // green
+        ASSERT_EQ(out.pixels[i + 2], 10) << i;   // red
+        ASSERT_EQ(out.pixels[i + 3], 255) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BitmapAlphaTest, testing::ValuesIn(bitmap_craft::AlphaCases()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A PNG inside an icon goes through the game's own PNG decoder.
 TEST(IconPngTest, DecodesThroughTheGamesOwnDecoder) {
     PngPicture pic = Picture(2, 8, [](int x, int, int ch) { return unsigned(ch == 0 ? 200 : x); });
     pic.width = 16;

@@ -198,8 +198,6 @@ TkEvent TkWaitEvent() {
     return TkEvent{TkEventKind::Close, 0};
 }
 
-bool TkDecodePlatformImage(TkImageKind, const uint8_t*, size_t, int, int, TkBitmap&) { return false; }
-
 void HeadlessReset() { Current() = std::make_unique<State>(); }
 const HeadlessWindow& HeadlessMainWindow() { return S().window; }
 const HeadlessControl* HeadlessFind(int id) { return Find(id); }

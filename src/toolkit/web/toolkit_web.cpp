@@ -190,5 +190,3 @@ TkEvent TkWaitEvent() {
     return e < 0 ? TkEvent{TkEventKind::Close, 0} : TkEvent{TkEventKind::Control, e};
 }
 
-// The browser decodes no picture for the game: only PNG, through libpng, is read.
-bool TkDecodePlatformImage(TkImageKind, const uint8_t*, size_t, int, int, TkBitmap&) { return false; }

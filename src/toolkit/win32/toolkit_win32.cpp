@@ -2,7 +2,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
-#include <wincodec.h>
 
 #include <algorithm>
 #include <cstring>
@@ -61,7 +60,6 @@ struct State {
     std::map<int, Area> areas;
     std::map<int, bool> buttons;            // the push buttons, by number
     std::deque<TkEvent> events;
-    IWICImagingFactory* imaging = nullptr;
 };
 
 State& S() {
@@ -259,44 +257,13 @@ HWND CreateChild(int id, DWORD exStyle, const wchar_t* cls, std::u16string_view 
     return h;
 }
 
-template <typename T>
-void Release(T*& p) {
-    if (p) p->Release();
-    p = nullptr;
-}
 
-// A COM object that is released when it goes out of scope.
-template <typename T>
-class Com {
-public:
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() { Release(p_); }
-    T** Put() { return &p_; }  // for the call that makes it; it holds nothing before
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-
-private:
-    T* p_ = nullptr;
-};
-
-// Whether a decoder's pixel format carries an alpha channel (what gdk-pixbuf and the PNG
-// decoder call having one): the icon decoder's always does, a bitmap's only when its header
-// gives an alpha mask. A palette may hold alpha too, but Windows' bitmap palettes never do.
-bool HasAlphaChannel(const WICPixelFormatGUID& format) {
-    for (const GUID* alpha : {&GUID_WICPixelFormat32bppBGRA, &GUID_WICPixelFormat32bppPBGRA,
-                              &GUID_WICPixelFormat32bppRGBA, &GUID_WICPixelFormat32bppPRGBA,
-                              &GUID_WICPixelFormat64bppRGBA, &GUID_WICPixelFormat64bppPRGBA})
-        if (IsEqualGUID(format, *alpha)) return true;
-    return false;
-}
 
 }  // namespace
 
 bool TkInit() {
     // Nothing is loaded here. The common controls come with the window (TkOpenMainWindow), COM
-    // with the first bitmap or icon to decode (ComReady): loading either before the window shows
+    // when a screen reader first asks (ComReady): loading either before the window shows
     // kept it from the screen for as long as they took. A Windows program can always show a box,
     // so the game goes on.
     S().instance = GetModuleHandleW(nullptr);
@@ -319,7 +286,6 @@ void TkShutdown() {
     if (s.windowBrush) DeleteObject(s.windowBrush);
     if (s.uiFont) DeleteObject(s.uiFont);
     if (s.windowClass) UnregisterClassW(CLASS_NAME, s.instance);
-    Release(s.imaging);
     ComEnd();
     s = State{};
 }
@@ -563,55 +529,3 @@ TkEvent TkWaitEvent() {
     }
 }
 
-bool TkDecodePlatformImage(TkImageKind kind, const uint8_t* data, size_t size, int keepWidth,
-                           int keepHeight, TkBitmap& out) {
-    State& s = S();
-    if (!data || size == 0 || size > MAX_PICTURE_FILE_BYTES || keepWidth <= 0 ||
-        keepHeight <= 0)
-        return false;
-    // Everything through COM, which loads windowscodecs.dll by the full name the system
-    // registered for it: the program imports nothing from it.
-    if (!ComReady()) return false;
-    if (!s.imaging &&
-        FAILED(Ole().coCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IWICImagingFactory, reinterpret_cast<void**>(&s.imaging))))
-        return false;
-    // One step per statement, each with its own way out; every object made so far is released on
-    // each of them.
-    Com<IWICStream> stream;
-    if (FAILED(s.imaging->CreateStream(stream.Put()))) return false;
-    if (FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))))
-        return false;
-    // Exactly Windows' own decoder of the kind the first bytes named: no other codec installed
-    // on the machine ever sees the bytes.
-    const CLSID& decoderClass = kind == TkImageKind::Bitmap ? CLSID_WICBmpDecoder : CLSID_WICIcoDecoder;
-    Com<IWICBitmapDecoder> decoder;
-    if (FAILED(Ole().coCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
-                                reinterpret_cast<void**>(decoder.Put()))))
-        return false;
-    if (FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand))) return false;
-    Com<IWICBitmapFrameDecode> frame;
-    if (FAILED(decoder->GetFrame(0, frame.Put()))) return false;
-    UINT w = 0, h = 0;
-    if (FAILED(frame->GetSize(&w, &h)) || !PlatformPictureSizeAllowed(w, h)) return false;
-    WICPixelFormatGUID format{};
-    if (FAILED(frame->GetPixelFormat(&format))) return false;
-    Com<IWICFormatConverter> converter;
-    if (FAILED(s.imaging->CreateFormatConverter(converter.Put()))) return false;
-    if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
-                                     nullptr, 0.0, WICBitmapPaletteTypeCustom)))
-        return false;
-    // Only the rectangle that can be shown is converted and copied.
-    const UINT cw = std::min<UINT>(w, static_cast<UINT>(keepWidth));
-    const UINT ch = std::min<UINT>(h, static_cast<UINT>(keepHeight));
-    MallocBytes pixels;
-    if (!pixels.Allocate(static_cast<size_t>(cw) * ch * 4)) return false;
-    const WICRect shown{0, 0, static_cast<INT>(cw), static_cast<INT>(ch)};
-    if (FAILED(converter->CopyPixels(&shown, cw * 4, static_cast<UINT>(pixels.size()), pixels.data())))
-        return false;
-    out.width = static_cast<int>(cw);
-    out.height = static_cast<int>(ch);
-    out.hasAlpha = HasAlphaChannel(format);
-    out.pixels = std::move(pixels);
-    return true;
-}

@@ -1,11 +1,10 @@
 // toolkit_win32_test.cpp: checks inside the game's own process that no other process can make:
-// the masked-word field's font, the window's icons, Windows' picture decoder and the Windows
-// file functions.
+// the masked-word field's font, the window's icons, bitmaps and icons cut to the drawing area in
+// the .exe, and the Windows file functions.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <oleacc.h>
 #include <psapi.h>
-#include <wincodec.h>
 
 #include <cstring>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "game/texts.h"
 #include "toolkit/pictures.h"
 #include "window/main_window.h"
-#include "../../support/bitmap_craft.h"
 #include "../../support/hostile_files.h"
 #include "driver_support.h"
 #include "resources/stage_images.h"
@@ -231,93 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
         PrintWay{"print_window", [](HWND window, HWND, HDC dc) { PrintWindow(window, dc, 0); }, true}),
     [](const testing::TestParamInfo<PrintWay>& p) { return std::string(p.param.name); });
 
-struct DecodeCase {
-    const char* name;
-    TkImageKind kind;
-    std::vector<uint8_t> bytes;
-    bool decodes;
-};
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
-
-class PlatformDecode : public Win32Toolkit, public testing::WithParamInterface<DecodeCase> {};
-
 constexpr Rgb COLOR{10, 200, 30};
 
-TEST_P(PlatformDecode, DecodesWindowsFormatsOnly) {
-    const DecodeCase& c = GetParam();
-    TkBitmap out;
-    ASSERT_EQ(TkDecodePlatformImage(c.kind, c.bytes.data(), c.bytes.size(), 159, 128, out), c.decodes);
-    if (!c.decodes) return;
-    ASSERT_EQ(out.width, 7);
-    ASSERT_EQ(out.height, 5);
-    ASSERT_EQ(out.pixels.size(), 7u * 5 * 4);
-    for (size_t i = 0; i < out.pixels.size(); i += 4) {
-        ASSERT_EQ(out.pixels[i], COLOR.b);
-        ASSERT_EQ(out.pixels[i + 1], COLOR.g);
-        ASSERT_EQ(out.pixels[i + 2], COLOR.r);
-    }
-}
-
-std::vector<uint8_t> Truncated(std::vector<uint8_t> v) {
-    v.resize(v.size() / 3);
-    return v;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Formats, PlatformDecode,
-    testing::Values(DecodeCase{"bitmap", TkImageKind::Bitmap, SolidBmp(7, 5, COLOR), true},
-                    DecodeCase{"icon", TkImageKind::Icon, SolidIco(7, 5, COLOR), true},
-                    // Each kind goes to its own decoder only.
-                    DecodeCase{"icon_to_the_bitmap_decoder", TkImageKind::Bitmap, SolidIco(7, 5, COLOR), false},
-                    DecodeCase{"bitmap_to_the_icon_decoder", TkImageKind::Icon, SolidBmp(7, 5, COLOR), false},
-                    DecodeCase{"png_is_for_libpng", TkImageKind::Bitmap, SolidPng(7, 5, COLOR), false},
-                    DecodeCase{"text", TkImageKind::Bitmap, std::vector<uint8_t>{'B', 'M', ' ', 'h', 'i'}, false},
-                    DecodeCase{"truncated_bitmap", TkImageKind::Bitmap, Truncated(SolidBmp(7, 5, COLOR)), false}),
-    [](const testing::TestParamInfo<DecodeCase>& p) { return std::string(p.param.name); });
-
-class PlatformAlpha : public Win32Toolkit, public testing::WithParamInterface<bitmap_craft::AlphaCase> {};
-
-TEST_P(PlatformAlpha, AlphaChannelAsEveryPlatformSaysIt) {
-    const bitmap_craft::AlphaCase& c = GetParam();
-    TkBitmap out;
-    const TkImageKind kind = c.icon ? TkImageKind::Icon : TkImageKind::Bitmap;
-    ASSERT_TRUE(TkDecodePlatformImage(kind, c.bytes.data(), c.bytes.size(), 159, 128, out));
-    EXPECT_EQ(out.hasAlpha, c.hasAlpha);
-    for (size_t i = 3; i < out.pixels.size(); i += 4) ASSERT_EQ(out.pixels[i], 255) << i;
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, PlatformAlpha, testing::ValuesIn(bitmap_craft::AlphaCases()),
-                         [](const testing::TestParamInfo<bitmap_craft::AlphaCase>& p) {
-                             return std::string(p.param.name);
-                         });
-
-// A 1 by 1 GIF, a format Windows' imaging component decodes.
-const std::vector<uint8_t> GIF = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF,
-                                   0xFF, 0, 0, 0, '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0,
-                                   1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
-
-TEST_F(Win32Toolkit, OnlyBitmapsAndIconsReachWindowsDecoders) {
-    // Windows would decode the GIF if asked by content (through COM, which the toolkit starts
-    // at its first bitmap or icon, as here, and ends at TkShutdown)...
-    ASSERT_TRUE(ComReady());
-    IWICImagingFactory* factory = nullptr;
-    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                           IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))));
-    IWICStream* stream = nullptr;
-    IWICBitmapDecoder* decoder = nullptr;
-    ASSERT_TRUE(SUCCEEDED(factory->CreateStream(&stream)));
-    ASSERT_TRUE(SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(GIF.data()), static_cast<DWORD>(GIF.size()))));
-    EXPECT_TRUE(SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)));
-    if (decoder) decoder->Release();
-    stream->Release();
-    factory->Release();
-    // ...but it is not a picture of the game's.
-    TkBitmap out;
-    EXPECT_FALSE(DecodePicture(GIF.data(), GIF.size(), out));
-}
-
 TEST_F(Win32Toolkit, BitmapsAndIconsAreCutToWhatCanBeShown) {
-    // Larger than the drawing area, and small enough for the platform decoders.
+    // Larger than the drawing area, within what a bitmap or an icon may hold.
     for (const auto& bytes : {SolidBmp(300, 200, COLOR), SolidIco(256, 256, COLOR)}) {
         TkBitmap out;
         ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), out));
