@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web stage: builds the page with Emscripten (libpng and zlib built for WebAssembly from
 # Debian's source packages), reports the size of the page's files, then plays the page in
-# headless Chromium through CTest (the preset "web", build/web). Screenshots land in
-# build/web/screenshots/.
+# headless Chromium through CTest (the preset "web", build/web), servers that misbehave
+# included, and audits it with Lighthouse and axe-core (npm, tools/web). Screenshots land in
+# build/web/screenshots/, Lighthouse's reports in build/web/lighthouse/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build/web"

@@ -131,7 +131,7 @@ mergeInto(LibraryManager.library, {
     var icon = GB.element('img', '', bar);
     icon.src = 'gribanol.png';
     icon.alt = '';
-    GB.element('h1', '', bar).textContent = title;
+    GB.element('h2', '', bar).textContent = title;  // under the page's own h1
     var close = GB.element('button', 'gb-close', bar);
     close.textContent = '\u00d7';
     close.tabIndex = -1;

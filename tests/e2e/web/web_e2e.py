@@ -182,12 +182,16 @@ def expect_box(page, text):
 
 
 ENDED = "La partie est terminée. Rejouer"
+# What the page shows beside its heading for screen readers.
+SHOWN = ("Array.from(document.body.children).concat(Array.from(document.querySelector('main')"
+         ".children)).filter(function(e){return e.tagName!=='MAIN'&&!e.matches('.gb-unseen')"
+         "&&e.tagName!=='SCRIPT';}).map(function(e){return e.innerText;}).join('').trim()")
 
 
 def expect_ended(page, what):
     """The game has ended: the page says so, with a button to play again, and nothing else."""
     wait_for(lambda: page.js("document.body.querySelectorAll('.gb-window, dialog').length === 0 "
-                             "&& document.body.innerText.trim()") == ENDED,
+                             "&& " + SHOWN) == ENDED,
              "%s, the page says the game has ended and offers to play again" % what)
     # The box takes itself away in JavaScript; only the game going on to its end marks the page.
     wait_for(lambda: page.js("document.documentElement.dataset.gribanol") == "ended",
@@ -215,7 +219,7 @@ def case_layout(page, b, url):
     b.navigate(url)
     page.ready()
     check(b.evaluate("document.title") == CAPTION, "the page's title is the caption")
-    check(b.evaluate("document.querySelector('.gb-caption h1').textContent") == CAPTION,
+    check(b.evaluate("document.querySelector('.gb-caption h2').textContent") == CAPTION,
           "the caption bar shows the caption")
     wait_for(lambda: b.evaluate("document.querySelector('.gb-caption img').naturalWidth") > 0,
              "the caption bar shows the icon")
@@ -566,7 +570,7 @@ def case_phone(page, b, url):
                          "t.push(s.touchAction);u.push(s.userSelect);}return [t,u];})(%s)"
                          % ("[%r,%r]" % tuple(page.centre(id)) if id else
                             "(function(r){return [r.x+40,r.y+r.height/2];})(document.querySelector"
-                            "('.gb-caption h1').getBoundingClientRect())"))
+                            "('.gb-caption h2').getBoundingClientRect())"))
         check("manipulation" in styles[0] and styles[1][0] == "none",
               "%s: a double tap does not zoom, a long press selects nothing (touch-action %r, "
               "user-select %r)" % ("control %d" % id if id else "the caption", styles[0],
@@ -790,9 +794,9 @@ def case_loading(page, b, url):
     page.server.behave["gribanol.wasm"] = "delay"  # 1.5 s
     b.navigate(url)
     wait_for(lambda: page.js("document.readyState") != "loading", "the page is parsed")
-    check(page.js("[document.body.innerText.trim(), %s.getAttribute('role'), "
-                  "!!document.querySelector('.gb-window')]" % LINE) == ["Chargement…", "status",
-                                                                        False],
+    check(page.js("[%s, %s.getAttribute('role'), "
+                  "!!document.querySelector('.gb-window')]" % (SHOWN, LINE)) == ["Chargement…",
+                                                                               "status", False],
           "while the code comes, the page says Chargement… and nothing else")
     page.ready()
     check(page.js(LINE) is None, "the loading line is gone once the window shows")
