@@ -46,12 +46,18 @@ mergeInto(LibraryManager.library, {
       return null;
     },
     // Tab and Shift+Tab walk the enabled, shown controls in creation order, round the window;
-    // Space reaches only a focused button; Left, Right, Home and End move through a text wider
-    // than the focused field, as in any read-only field, by a character or to either end; every
-    // other key does nothing (the browser's own, with Ctrl, Alt or a function key, are left).
+    // Space reaches only a focused button; Left, Right, Home and End (without Shift or Ctrl)
+    // move through a text wider than the focused field, as in any read-only field, by a
+    // character or to either end; every other key does nothing (the browser's own, with Ctrl,
+    // Alt or a function key, are left to it, but for the arrows, Home and End).
+    // (A table of the steps would not do: Emscripten writes a library's data out as JSON, and
+    // the Closure Compiler renames its keys.)
     onKey: function (ev) {
       if (!GB.client || (ev.target.closest && ev.target.closest('dialog'))) return;
-      if (ev.ctrlKey || ev.altKey || ev.metaKey || /^F[0-9]+$/.test(ev.key)) return;
+      var modified = ev.ctrlKey || ev.altKey || ev.metaKey || ev.shiftKey;
+      var step = ev.key === 'ArrowLeft' ? -1 : ev.key === 'ArrowRight' ? 1 :
+                 ev.key === 'Home' ? -Infinity : ev.key === 'End' ? Infinity : 0;
+      if (!step && (ev.ctrlKey || ev.altKey || ev.metaKey || /^F[0-9]+$/.test(ev.key))) return;
       var el = ev.target;
       if (ev.key === 'Tab') {
         ev.preventDefault();
@@ -61,8 +67,7 @@ mergeInto(LibraryManager.library, {
         // the button presses itself when the key comes up
       } else {
         ev.preventDefault();
-        var step = { 'ArrowLeft': -1, 'ArrowRight': 1, 'Home': -Infinity, 'End': Infinity }[ev.key];
-        if (step && el.classList && el.classList.contains('gb-field') && el.textContent.length) {
+        if (step && !modified && el.classList && el.classList.contains('gb-field') && el.textContent.length) {
           var wide = el.scrollWidth - el.clientWidth;
           var by = isFinite(step) ? step * el.scrollWidth / el.textContent.length : step;
           el.scrollLeft = Math.max(0, Math.min(wide, el.scrollLeft + by));

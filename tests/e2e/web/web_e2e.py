@@ -989,12 +989,16 @@ def case_arrows(page, b, url):
                          "e.scrollWidth/e.textContent.length];})(%s)" % mask)
     check(wide > 0, "the masked word is wider than its field (%r)" % wide)
     page.js("%s.focus()" % mask)
-    for key, at in (("ArrowLeft", 0), ("ArrowRight", char), ("ArrowRight", 2 * char),
-                    ("End", wide), ("ArrowRight", wide), ("ArrowLeft", wide - char),
-                    ("Home", 0), ("PageDown", 0), ("ArrowDown", 0), ("ArrowUp", 0)):
-        b.key(key)
+    for key, shift, at in (("ArrowLeft", False, 0), ("ArrowRight", False, char),
+                           ("ArrowRight", False, 2 * char), ("End", True, 2 * char),
+                           ("End", False, wide), ("ArrowRight", False, wide),
+                           ("ArrowLeft", False, wide - char), ("Home", True, wide - char),
+                           ("Home", False, 0), ("ArrowRight", True, 0), ("PageDown", False, 0),
+                           ("ArrowDown", False, 0), ("ArrowUp", False, 0)):
+        b.key(key, shift=shift)
         seen = page.js("%s.scrollLeft" % mask)
-        check(abs(seen - at) <= 1, "%s on the masked word: scrolled to %.1f (%r)" % (key, at, seen))
+        check(abs(seen - at) <= 1, "%s%s on the masked word: scrolled to %.1f (%r)"
+              % ("Shift+" if shift else "", key, at, seen))
     state = "[%s.textContent, %s.textContent, document.activeElement.dataset.control, " \
         "document.scrollingElement.scrollLeft, document.scrollingElement.scrollTop, " \
         "%s.scrollLeft]" % (page.control(4), mask, page.control(4))
