@@ -53,7 +53,7 @@ BENCHMARK(BM_FeedCapitalsCrLf)->Unit(benchmark::kMillisecond);
 
 // The scan alone: a list of the size of bench/run.sh's (20 million words, CR LF, 210 MB) already
 // in memory, its line ends found 1 MiB at a time as the loader does, by each way of finding the line ends in
-// turn (0 plain, 1 SSE2, 2 AVX2, 3 memchr).
+// turn (0 plain, 1 SSE2, 2 AVX2).
 void BM_ScanBigListByPath(benchmark::State& state) {
     static const std::string big = MakeWords(20000000, Capitals(), "\r\n");
     if (!ForceLineEndPath(static_cast<LineEndPath>(state.range(0)))) {
@@ -79,7 +79,7 @@ void BM_ScanBigListByPath(benchmark::State& state) {
     ForceLineEndPath(LineEndPath::Sse2);
     ForceLineEndPath(LineEndPath::Avx2);
 }
-BENCHMARK(BM_ScanBigListByPath)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBigListByPath)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_FeedAccentedUtf8Lf(benchmark::State& state) {
     std::vector<std::string> a = Capitals();

@@ -10,13 +10,12 @@
 #include "word_dump.h"
 
 int main(int argc, char** argv) {
-    // LINE_ENDS=plain|sse2|avx2|memchr forces a way of finding the line ends.
+    // LINE_ENDS=plain|sse2|avx2 forces a way of finding the line ends.
     if (const char* path = std::getenv("LINE_ENDS")) {
         const std::string p = path;
         const LineEndPath chosen = p == "plain"  ? LineEndPath::Plain
                                    : p == "sse2" ? LineEndPath::Sse2
-                                   : p == "avx2" ? LineEndPath::Avx2
-                                                 : LineEndPath::Memchr;
+                                                 : LineEndPath::Avx2;
         if (!ForceLineEndPath(chosen)) return 3;
     }
     if (argc < 2) {

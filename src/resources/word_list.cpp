@@ -144,37 +144,6 @@ GRIBANOL_AVX2_TARGET __attribute__((flatten)) static void EndLinesAvx2(WordList&
 }
 #endif
 
-// The C library's memchr, one line end at a time: the next CR and the next LF are each looked
-// for again once the scan has passed them.
-static void EndLinesMemchr(WordList& list, size_t from, size_t to) {
-    const uint8_t* text = list.bytes.get();
-    const uint8_t* const stop = text + to;
-    auto next = [stop](const uint8_t* p, int byte) {
-        const void* found = std::memchr(p, byte, static_cast<size_t>(stop - p));
-        return found ? static_cast<const uint8_t*>(found) : stop;
-    };
-    const uint8_t* cr = next(text + from, '\r');
-    const uint8_t* lf = next(text + from, '\n');
-    size_t lines = list.lines;
-    for (;;) {
-        const uint8_t* e = std::min(cr, lf);
-        if (e == stop) break;
-        const size_t end = static_cast<size_t>(e - text) + 1;
-        list.lastEnd = end;
-        if (e == cr) {
-            cr = next(e + 1, '\r');
-        } else {
-            lf = next(e + 1, '\n');
-            if (e > text && e[-1] == '\r') continue;  // the LF of a CR LF
-        }
-        if (++lines % WordList::LINES_PER_NOTE == 0 && !NoteLine(list, end)) {
-            list.lines = lines;
-            return;
-        }
-    }
-    list.lines = lines;
-}
-
 LineEndPath LineEndPathFor(const CpuFeatures& cpu) {
 #ifdef GRIBANOL_AVX2
     if (cpu.avx2 && cpu.popcnt && cpu.lzcnt && cpu.bmi1) return LineEndPath::Avx2;
@@ -203,8 +172,8 @@ static CpuFeatures ThisProcessor() {
 static LineEndPath gLineEndPath = LineEndPathFor(ThisProcessor());
 
 bool ForceLineEndPath(LineEndPath path) {
-    // Each path needs what the one before it needs, and more; memchr runs everywhere.
-    if (path != LineEndPath::Memchr && path > LineEndPathFor(ThisProcessor())) return false;
+    // Each path needs what the one before it needs, and more.
+    if (path > LineEndPathFor(ThisProcessor())) return false;
     gLineEndPath = path;
     return true;
 }
@@ -212,8 +181,6 @@ bool ForceLineEndPath(LineEndPath path) {
 using EndLinesFn = void (*)(WordList&, size_t, size_t);
 static EndLinesFn EndLinesWith(LineEndPath path) {
     switch (path) {
-        case LineEndPath::Memchr:
-            return EndLinesMemchr;
 #ifdef GRIBANOL_AVX2
         case LineEndPath::Avx2:
             return EndLinesAvx2;

@@ -54,7 +54,7 @@ bool WordListFeed(WordList& list, const uint8_t* data, size_t size);
 
 // How the line ends are found: byte by byte, 16 bytes at a time (SSE2), or 32 (AVX2). The
 // fastest path this processor can run is taken; tests force the others.
-enum class LineEndPath { Plain, Sse2, Avx2, Memchr };
+enum class LineEndPath { Plain, Sse2, Avx2 };
 struct CpuFeatures {
     bool avx2 = false, popcnt = false, lzcnt = false, bmi1 = false;
 };

@@ -9,6 +9,9 @@
 #include <set>
 #include <thread>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <cpuid.h>
+#endif
 #ifdef __linux__
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,6 +37,22 @@ std::vector<std::u16string> LoadBytes(const std::string& bytes) {
     gGame = GameState{};
     EXPECT_NE(LoadWordList(), 0);
     return Entries(gGame.words);
+}
+
+// Whether this build holds the path and this processor has every extension its instructions
+// come from, told by the compiler's own processor checks.
+bool BuildAndProcessorRun(LineEndPath path) {
+    if (path == LineEndPath::Plain) return true;
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (path == LineEndPath::Sse2) return true;  // every x86-64 processor has SSE2
+    __builtin_cpu_init();
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    const bool lzcnt = __get_cpuid(0x80000001, &a, &b, &c, &d) && ((c >> 5) & 1) != 0;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+           __builtin_cpu_supports("bmi") && lzcnt;
+#else
+    return false;
+#endif
 }
 
 struct SplitCase {
@@ -105,12 +124,11 @@ TEST_P(SplitTest, LoadsEntriesInFileOrder) {
 TEST_P(SplitTest, SameEntriesWhateverTheReadBoundariesAndThePath) {
     const std::string& bytes = GetParam().bytes;
     const std::pair<LineEndPath, const char*> paths[] = {
-        {LineEndPath::Plain, "plain"}, {LineEndPath::Sse2, "SSE2"}, {LineEndPath::Avx2, "AVX2"},
-        {LineEndPath::Memchr, "memchr"}};
+        {LineEndPath::Plain, "plain"}, {LineEndPath::Sse2, "SSE2"}, {LineEndPath::Avx2, "AVX2"}};
     for (const auto& [path, pathName] : paths) {
-        if (!ForceLineEndPath(path)) {  // a build or a processor without it
-            EXPECT_NE(path, LineEndPath::Plain) << "the plain path runs everywhere";
-            std::printf("this processor or build has no %s path\n", pathName);
+        if (!ForceLineEndPath(path)) {
+            // Only a processor or a build without the path's instructions may lack it.
+            EXPECT_FALSE(BuildAndProcessorRun(path)) << "the " << pathName << " path is missing";
             continue;
         }
         for (size_t cut = 0; cut <= bytes.size(); ++cut) {
