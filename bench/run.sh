@@ -10,8 +10,11 @@
 #      the feeding of typical texts and the picture decoder;
 #   5. bench/startup.sh: the GTK program, the .exe under Wine and the page against empty windows
 #      of the same toolkits, from the process's start to the window mapped and to its first frame.
-# Prints medians, ratios and peak resident memory. ROUNDS (default 7) sets the rounds of 1 and 2,
-# STARTS (default 101) the runs of 3, WORDS (default 20000000) the size of the generated list.
+# Prints medians, ratios and peak resident memory. Each target is stated against the floor measured
+# in the same run (the bare read, /bin/true, the empty window) and marked MISSED when it is not
+# met; the script then ends with status 1, once everything has been measured. ROUNDS (default 7)
+# sets the rounds of 1 and 2, STARTS (default 101) the runs of 3, WORDS (default 20000000) the
+# size of the generated list.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/bench"
@@ -49,6 +52,16 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n1; }
 ms() { awk -v u="$1" 'BEGIN { printf "%9.2f ms", u / 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+# target VALUE LIMIT: sets `mark` to "(target <= LIMIT)", with MISSED, and counts a miss, when
+# VALUE is above LIMIT.
+missed=0
+target() {
+  mark="(target <= $2)"
+  if ! awk -v v="$1" -v l="$2" 'BEGIN { exit !(v <= l) }'; then
+    mark="(target <= $2: MISSED)"
+    missed=$((missed + 1))
+  fi
+}
 
 ours_big() { "$build/bench/load_words" "$work/big"; }
 naive_big() { "$build/bench/naive_load" "$big"; }
@@ -68,14 +81,20 @@ for p in ours naive iconv wc floor; do
   med[$p]=$(tr ' ' '\n' <<<"${samples[$p]}" | sed '/^$/d' | median)
   printf '  %-6s %s\n' "$p" "$(ms "${med[$p]}")"
 done
-echo "  ours / iconv  = $(ratio "${med[ours]}" "${med[iconv]}")   (target <= 0.2)"
-echo "  ours / wc -l  = $(ratio "${med[ours]}" "${med[wc]}")   (target <= 4)"
-echo "  naive / wc -l = $(ratio "${med[naive]}" "${med[wc]}")"
-echo "  floor / wc -l = $(ratio "${med[floor]}" "${med[wc]}")   (the file read into fresh memory, nothing else)"
+# The floor is the file read into fresh memory and nothing else: a loader that owns a copy of
+# the file does at least that.
+r=$(ratio "${med[ours]}" "${med[floor]}")
+target "$r" 1.10
+echo "  ours / floor  = $r   $mark"
+echo "  naive / floor = $(ratio "${med[naive]}" "${med[floor]}")"
+echo "  iconv / floor = $(ratio "${med[iconv]}" "${med[floor]}"), wc -l / floor = $(ratio "${med[wc]}" "${med[floor]}")"
 rss_ours=$(peak_kb "$build/bench/load_words" "$work/big")
 rss_naive=$(peak_kb "$build/bench/naive_load" "$big")
-echo "  peak RSS: ours $((rss_ours / 1024)) MiB = $(ratio "$((rss_ours * 1024))" "$size") x file" \
-  "(target <= 1.05 x file + 8 MB = $(( (size * 105 / 100 + 8000000) / 1048576 )) MiB);" \
+rss_floor=$(peak_kb "$build/bench/read_floor" "$big")
+r=$(ratio "$rss_ours" "$rss_floor")
+target "$r" 1.05
+echo "  peak RSS: ours $((rss_ours / 1024)) MiB = $(ratio "$((rss_ours * 1024))" "$size") x file," \
+  "floor $((rss_floor / 1024)) MiB: ours / floor = $r $mark;" \
   "naive $((rss_naive / 1024)) MiB = $(ratio "$((rss_naive * 1024))" "$size") x file"
 
 echo "== $french ($(stat -c %s "$french") bytes), whole process"
@@ -98,26 +117,44 @@ else
 fi
 
 echo "== gribanol-headless start-up, median of $starts runs, alternated with a process that does nothing"
-declare -A st
+declare -A st sm
 for ((r = 0; r < starts; r++)); do
   for d in start-data start-french; do
     st[$d]+="$(cd "$work/$d" && elapsed_us "$build/gribanol-headless") "
   done
   st[true]+="$(cd "$work" && elapsed_us /bin/true) "
 done
-for d in start-data start-french true; do
-  t=$(tr ' ' '\n' <<<"${st[$d]}" | sed '/^$/d' | median)
-  if [ "$d" = true ]; then
-    echo "  /bin/true: $(ms "$t")"
-  else
-    rss=$(cd "$work/$d" && peak_kb "$build/gribanol-headless")
-    echo "  $d: $(ms "$t"), peak RSS $((rss)) KiB"
-  fi
+for d in true start-data start-french; do
+  sm[$d]=$(tr ' ' '\n' <<<"${st[$d]}" | sed '/^$/d' | median)
 done
-echo "  (targets: start-data <= 3 ms, start-french <= 5 ms)"
+echo "  /bin/true: $(ms "${sm[true]}") (the floor: a process that does nothing)"
+for d in start-data start-french; do
+  rss=$(cd "$work/$d" && peak_kb "$build/gribanol-headless")
+  above=$((sm[$d] - sm[true]))
+  if [ "$d" = start-data ]; then limit=3; else limit=5; fi
+  target "$(awk -v u="$above" 'BEGIN { print u / 1000 }')" "$limit"
+  echo "  $d: $(ms "${sm[$d]}"), $(ms "$above") above the floor $mark ms, peak RSS $((rss)) KiB"
+done
 
-echo "== Google Benchmark (a draw at 20 M words: target <= 10 us)"
-"$build/bench/gribanol_bench" --benchmark_min_time=0.2
+echo "== Google Benchmark"
+"$build/bench/gribanol_bench" --benchmark_min_time=0.2 --benchmark_out="$work/bench.json" \
+  --benchmark_out_format=json
+draw=$(python3 -c 'import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b["name"] == "BM_DrawRandomWord/20000000":
+        scale = {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
+        print(b["real_time"] * scale)' "$work/bench.json")
+target "$draw" 10
+echo "  a draw at 20 M words: $draw us $mark"
 
 echo "== start-up against an empty window of the same toolkit (bench/startup.sh)"
-bash "$root/bench/startup.sh"
+if ! bash "$root/bench/startup.sh"; then
+  echo "  bench/startup.sh: a target MISSED or a run failed"
+  missed=$((missed + 1))
+fi
+
+if ((missed > 0)); then
+  echo "== $missed target(s) MISSED"
+  exit 1
+fi
+echo "== every target met"

@@ -11,7 +11,9 @@
 # the first MapNotify of its top-level window, and to the first complete frame (the first moment
 # the window's pixels are what they stay), with the process's peak resident memory. The programs
 # are started alternately, the order turned round every round, so that a busy machine weighs on
-# both sides alike. Prints medians, ratios and the load average.
+# both sides alike. Prints medians, ratios and the load average. The game's time to its mapped
+# window is a target against the empty window of the same run (GTK 1.15 ×, Wine 1.10 ×): a miss
+# is marked MISSED, and the script ends with status 1 once everything has run.
 #
 # Usage: bench/startup.sh [gtk] [win32] [web]   (all three by default)
 # ROUNDS (default 17) sets the rounds, PAUSE (default 1) the seconds between two Wine runs. The
@@ -45,9 +47,13 @@ mib() { awk -v k="$1" 'BEGIN { printf "%6.1f MiB", k / 1024 }'; }
 
 # race NAME... : runs each named program ROUNDS times, alternately, through the probe; a program
 # NAME is started by the command in cmd[NAME], "pause" seconds after the run before. Then prints
-# the medians, and the ratios of the first name (the game) to each other one.
+# the medians, and the ratios of the first name (the game) to each other one; when "limit" is
+# set, the game's time to its mapped window against the second name's is a target, marked MISSED
+# (and counted) when it is above the limit.
 declare -A cmd
 pause=0
+limit=""
+missed=0
 race() {
   local names=("$@") r i n line map frame rss cpu code
   declare -A maps frames rsss cpus
@@ -78,6 +84,16 @@ race() {
       "$(ratio "${mm[$game]}" "${mm[$n]}")" "$(ratio "${mf[$game]}" "${mf[$n]}")" \
       "$(ratio "${mr[$game]}" "${mr[$n]}")"
   done
+  if [ -n "$limit" ]; then
+    local r
+    r=$(ratio "${mm[$game]}" "${mm[${names[1]}]}")
+    if awk -v v="$r" -v l="$limit" 'BEGIN { exit !(v <= l) }'; then
+      echo "  mapped, $game / ${names[1]} = $r (target <= $limit)"
+    else
+      echo "  mapped, $game / ${names[1]} = $r (target <= $limit: MISSED)"
+      missed=$((missed + 1))
+    fi
+  fi
 }
 
 # One display for the desktop programs, and a Wine prefix of our own, both stopped on exit.
@@ -110,7 +126,9 @@ if wants gtk; then
   cmd[empty-without-GL]="env GDK_GL=disable $out/empty_gtk"
   for n in game empty; do "$out/startup_probe" "$out/data" ${cmd[$n]} >/dev/null; done  # warm-up
   say "GTK 3 under Xvfb (no window manager)"
+  limit=1.15
   race game empty empty-without-GL
+  limit=""
 fi
 
 if wants win32; then
@@ -136,7 +154,9 @@ if wants win32; then
   # 57-197 ms (21 rounds); a second apart, 57-81 ms.
   pause=${PAUSE:-1}
   say "the .exe under Wine $(wine --version 2>/dev/null | sed 's/^wine-//') in Xvfb (no window manager), $pause s between runs"
+  limit=1.10
   race game empty controls-only
+  limit=""
   pause=0
 fi
 
@@ -149,3 +169,7 @@ if wants web; then
   "$root/bench/web_startup.py" "$out/site" "$rounds"
 fi
 say "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+if ((missed > 0)); then
+  say "$missed target(s) MISSED"
+  exit 1
+fi
