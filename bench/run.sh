@@ -52,13 +52,13 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n1; }
 ms() { awk -v u="$1" 'BEGIN { printf "%9.2f ms", u / 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-# target VALUE LIMIT: sets `mark` to "(target <= LIMIT)", with MISSED, and counts a miss, when
-# VALUE is above LIMIT.
+# target VALUE LIMIT [UNIT]: sets `mark` to "(target <= LIMIT UNIT)", with MISSED, and counts a
+# miss, when VALUE is above LIMIT.
 missed=0
 target() {
-  mark="(target <= $2)"
+  mark="(target <= $2${3:+ $3})"
   if ! awk -v v="$1" -v l="$2" 'BEGIN { exit !(v <= l) }'; then
-    mark="(target <= $2: MISSED)"
+    mark="(target <= $2${3:+ $3}: MISSED)"
     missed=$((missed + 1))
   fi
 }
@@ -132,8 +132,8 @@ for d in start-data start-french; do
   rss=$(cd "$work/$d" && peak_kb "$build/gribanol-headless")
   above=$((sm[$d] - sm[true]))
   if [ "$d" = start-data ]; then limit=3; else limit=5; fi
-  target "$(awk -v u="$above" 'BEGIN { print u / 1000 }')" "$limit"
-  echo "  $d: $(ms "${sm[$d]}"), $(ms "$above") above the floor $mark ms, peak RSS $((rss)) KiB"
+  target "$(awk -v u="$above" 'BEGIN { print u / 1000 }')" "$limit" ms
+  echo "  $d: $(ms "${sm[$d]}"), $(ms "$above") above the floor $mark, peak RSS $((rss)) KiB"
 done
 
 echo "== Google Benchmark"
@@ -144,7 +144,7 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b["name"] == "BM_DrawRandomWord/20000000":
         scale = {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
         print(b["real_time"] * scale)' "$work/bench.json")
-target "$draw" 10
+target "$draw" 10 us
 echo "  a draw at 20 M words: $draw us $mark"
 
 echo "== start-up against an empty window of the same toolkit (bench/startup.sh)"
