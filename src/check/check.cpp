@@ -387,10 +387,23 @@ struct Options {
     std::u16string path = u"dico.txt";
 };
 
+// Why a list could not be read, as the checker says it.
+std::u16string_view FaultText(LoadFault fault) {
+    switch (fault) {
+        case LoadFault::Absent: return u"le fichier n'existe pas";
+        case LoadFault::NotAFile: return u"ce n'est pas un fichier";
+        case LoadFault::TooLarge: return u"le fichier est trop grand";
+        case LoadFault::OutOfMemory: return u"la mémoire ne suffit pas";
+        case LoadFault::BadData: return u"le contenu n'est pas valable";
+        default: return u"la lecture a échoué";
+    }
+}
+
 int CheckWordList(const Options& o) {
     WordList words;
-    if (!LoadWordListFile(o.path, words)) {
-        SayError(std::u16string(PROGRAM) + u" : impossible de lire " + Shown(o.path));
+    if (const LoadFault fault = ReadWordListFile(o.path, words); fault != LoadFault::None) {
+        SayError(std::u16string(PROGRAM) + u" : impossible de lire " + Shown(o.path) + u" : " +
+                 std::u16string(FaultText(fault)));
         return EXIT_UNREADABLE;
     }
     FieldFont font{};

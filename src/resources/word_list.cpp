@@ -340,28 +340,27 @@ static size_t ReadAsk(const WordList& list, long long reported) {
     return std::min(READ_BLOCK, static_cast<size_t>(reported) - list.size + READ_PAST_END);
 }
 
-// Reads the open file to its end into `list`; false on a read error, or when the dictionary
-// does not fit in memory.
-static bool ReadDictionary(int file, WordList& list) {
+// Reads the open file to its end into `list`: a read error, or a dictionary that does not fit
+// in memory or in the address space, is its fault.
+static LoadFault ReadDictionary(int file, WordList& list) {
     // Room for the file at the size it reports and one read more, so that the text does not
     // move while a file of that size is read; a file that grows or reports 0 gets more room.
     long long reported = TkFileSize(file);
     if (reported > 0) {
-        if (static_cast<unsigned long long>(reported) > SIZE_MAX - READ_BLOCK ||
-            !WordListRoom(list, static_cast<size_t>(reported) + READ_BLOCK))
-            return false;
+        if (static_cast<unsigned long long>(reported) > SIZE_MAX - READ_BLOCK) return LoadFault::TooLarge;
+        if (!WordListRoom(list, static_cast<size_t>(reported) + READ_BLOCK)) return LoadFault::OutOfMemory;
     }
     for (;;) {
         const size_t ask = ReadAsk(list, reported);
         uint8_t* room = WordListRoom(list, ask);
-        if (!room) return false;
+        if (!room) return LoadFault::OutOfMemory;
         long long got = TkReadFile(file, room, ask);
-        if (got < 0) return false;
+        if (got < 0) return LoadFault::Unreadable;
         if (got == 0) break;
-        if (!WordListAdd(list, static_cast<size_t>(got))) return false;
+        if (!WordListAdd(list, static_cast<size_t>(got))) return LoadFault::OutOfMemory;
     }
     WordListFinish(list);
-    return true;
+    return LoadFault::None;
 }
 
 int LoadWordList(const std::u16string& dir, WordList& words) {
@@ -369,16 +368,18 @@ int LoadWordList(const std::u16string& dir, WordList& words) {
 }
 
 int LoadWordListFile(const std::u16string& path, WordList& words) {
-    int file = TkOpenFile(path);
-    if (file < 0) return 0;
-    bool ok = ReadDictionary(file, words);
+    return ReadWordListFile(path, words) == LoadFault::None ? 1 : 0;
+}
+
+LoadFault ReadWordListFile(const std::u16string& path, WordList& words) {
+    TkOpenFault opening = TkOpenFault::Unreadable;
+    int file = TkOpenFile(path, &opening);
+    if (file < 0) return LoadFaultOf(opening);
+    const LoadFault fault = ReadDictionary(file, words);
     TkCloseFile(file);
-    if (!ok) {
-        // Report the dictionary as unreadable rather than play on with part of it.
-        words = WordList{};
-        return 0;
-    }
-    return 1;
+    // Report the dictionary as unreadable rather than play on with part of it.
+    if (fault != LoadFault::None) words = WordList{};
+    return fault;
 }
 
 std::u16string DrawRandomWord(const WordList& words) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "memory/malloc_bytes.h"
+#include "resources/load_fault.h"
 #include "text/utf.h"
 
 // The dictionary kept as read: the file's bytes in one buffer, plus where every 64th line begins
@@ -74,6 +75,8 @@ bool DecodeLine(const uint8_t* data, size_t size, std::u16string& out);
 int LoadWordList(const std::u16string& dir, WordList& words);
 // The same for a file of any name: `path` names it whole.
 int LoadWordListFile(const std::u16string& path, WordList& words);
+// The same, saying why it failed: LoadFault::None when it was read.
+LoadFault ReadWordListFile(const std::u16string& path, WordList& words);
 
 // A copy of one entry of `words`, chosen uniformly at random; an empty text for an empty list.
 std::u16string DrawRandomWord(const WordList& words);

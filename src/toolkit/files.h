@@ -12,9 +12,12 @@
 // file name can be appended as it is; an empty text when the directory cannot be told (names
 // then resolve against the working directory itself).
 std::u16string TkWorkingDirectory();
-// Opens a file for reading; returns a handle >= 0, or -1 when it cannot be opened
-// (missing, no access, or a directory).
-int TkOpenFile(const std::u16string& path);
+// Why a file could not be opened: nothing under the name, something that is not a regular file
+// (a directory, a device, a FIFO), or a file that is there but refused (no access, an error).
+enum class TkOpenFault { Absent, NotAFile, Unreadable };
+// Opens a regular file for reading; returns a handle >= 0, or -1 when it cannot be opened, and
+// then sets `fault`, when given, to why.
+int TkOpenFile(const std::u16string& path, TkOpenFault* fault = nullptr);
 // Reads up to `size` bytes; returns the count read, 0 at the end of the file, -1 on error.
 long long TkReadFile(int handle, void* buffer, size_t size);
 // The file's size in bytes, or -1 when unknown.

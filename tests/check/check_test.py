@@ -193,13 +193,15 @@ def other_cases(program, emulator):
         with tempfile.TemporaryDirectory() as tmp:
             code, out, err = run(program, emulator, ['absent.txt'], tmp)
         return ([] if code == 2 else [f'exit code {code}']) + \
-            ([] if 'impossible de lire "absent.txt"' in err else [f'stderr {err!r}'])
+            ([] if 'impossible de lire "absent.txt" : le fichier n\'existe pas' in err
+             else [f'stderr {err!r}'])
 
     def directory_is_unreadable():
         with tempfile.TemporaryDirectory() as tmp:
             os.mkdir(os.path.join(tmp, 'dossier'))
             code, _, err = run(program, emulator, ['dossier'], tmp)
-        return [] if code == 2 and 'impossible de lire' in err else [f'exit code {code}, {err!r}']
+        return [] if code == 2 and 'impossible de lire "dossier" : ce n\'est pas un fichier' in err \
+            else [f'exit code {code}, {err!r}']
 
     def default_is_dico_txt():
         code, out, _ = check_list(program, emulator, b'CHAT\nchat\n', 'dico.txt', args=[])

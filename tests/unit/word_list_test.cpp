@@ -375,6 +375,45 @@ TEST_P(WordListOutOfMemoryTest, LoadingFailsAndLeavesTheListEmpty) {
     EXPECT_EQ(DrawRandomWord(), u"");
 }
 
+// A failed load says why, while LoadWordList keeps its flag.
+TEST(WordListTest, AFailedLoadSaysWhy) {
+    ScratchDir dir;
+    dir.Write("dico.txt", "CHAT\n");
+    dir.Write("fichier", "X");
+    std::string many;
+    for (size_t i = 0; i < 2 * WordList::LINES_PER_NOTE; ++i) many += "MOT\n";
+    dir.Write("grand.txt", many);
+    std::filesystem::create_directory(dir.path / "dossier");
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        LoadFault fault;
+    };
+    std::vector<Case> cases = {
+        {"a_list", dir.path / "dico.txt", LoadFault::None},
+        {"nothing_under_the_name", dir.path / "absent.txt", LoadFault::Absent},
+        {"in_a_folder_that_is_not_there", dir.path / "absent" / "dico.txt", LoadFault::Absent},
+        {"under_a_file", dir.path / "fichier" / "dico.txt", LoadFault::Absent},
+        {"a_folder", dir.path / "dossier", LoadFault::NotAFile},
+#ifdef __linux__
+        {"a_device", "/dev/null", LoadFault::NotAFile},
+#endif
+    };
+    for (const Case& c : cases) {
+        WordList words;
+        EXPECT_EQ(ReadWordListFile(c.path.u16string(), words), c.fault) << c.name;
+        EXPECT_EQ(LoadWordListFile(c.path.u16string(), words), c.fault == LoadFault::None ? 1 : 0)
+            << c.name;
+    }
+    for (int grants : {0, 1}) {  // no room for the text, then none for the index of its lines
+        Rationed ration(grants);
+        WordList words;
+        EXPECT_EQ(ReadWordListFile((dir.path / "grand.txt").u16string(), words), LoadFault::OutOfMemory)
+            << grants << " blocks granted";
+        EXPECT_EQ(WordListSize(words), 0u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dictionary, WordListOutOfMemoryTest, testing::ValuesIn(OUT_OF_MEMORY_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 

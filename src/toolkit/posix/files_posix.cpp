@@ -76,7 +76,7 @@ std::u16string TkWorkingDirectory() {
     return out;
 }
 
-int TkOpenFile(const std::u16string& path) {
+int TkOpenFile(const std::u16string& path, TkOpenFault* fault) {
     std::string name = ToUtf8(path);
     const WorkingDirectory& w = Recorded();
     int dir = AT_FDCWD;
@@ -87,9 +87,18 @@ int TkOpenFile(const std::u16string& path) {
     // O_NONBLOCK so that a FIFO under the name cannot block the opening; only a regular file
     // is read, never a FIFO, a device such as /dev/zero or a directory.
     int fd = openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        if (fault) {
+            *fault = errno == ENOENT || errno == ENOTDIR ? TkOpenFault::Absent
+                     : errno == EISDIR                  ? TkOpenFault::NotAFile
+                                                        : TkOpenFault::Unreadable;
+        }
+        return -1;
+    }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        if (fault) *fault = known ? TkOpenFault::NotAFile : TkOpenFault::Unreadable;
         close(fd);
         return -1;
     }

@@ -16,8 +16,11 @@ void GbCloseFile(int handle);
 // The page's own folder: the fetched files' names are relative to it.
 std::u16string TkWorkingDirectory() { return u"/"; }
 
-int TkOpenFile(const std::u16string& path) {
-    return GbOpenFile(path.data(), static_cast<int>(path.size()));
+// The page holds only the files it fetched: any other name is absent.
+int TkOpenFile(const std::u16string& path, TkOpenFault* fault) {
+    const int handle = GbOpenFile(path.data(), static_cast<int>(path.size()));
+    if (handle < 0 && fault) *fault = TkOpenFault::Absent;
+    return handle;
 }
 
 long long TkReadFile(int handle, void* buffer, size_t size) {

@@ -34,15 +34,27 @@ static std::wstring LongForm(const std::wstring& path) {
     return path;
 }
 
-int TkOpenFile(const std::u16string& path) {
+int TkOpenFile(const std::u16string& path, TkOpenFault* fault) {
     std::wstring wide = LongForm(Wide(path));
     int fd = -1;
-    if (_wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0)
+    if (const errno_t error = _wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT,
+                                        _SH_DENYNO, 0)) {
+        if (fault) {
+            // Windows refuses a directory as it refuses a file without access.
+            const DWORD attributes = GetFileAttributesW(wide.c_str());
+            *fault = error == ENOENT ? TkOpenFault::Absent
+                     : attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                         ? TkOpenFault::NotAFile
+                         : TkOpenFault::Unreadable;
+        }
         return -1;
+    }
     struct _stat64 st;
     // Only a regular file is read: never a directory (Windows refuses those here already) nor a
     // device such as CON or NUL.
-    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+    const bool known = _fstat64(fd, &st) == 0;
+    if (!known || (st.st_mode & _S_IFMT) != _S_IFREG) {
+        if (fault) *fault = known ? TkOpenFault::NotAFile : TkOpenFault::Unreadable;
         _close(fd);
         return -1;
     }
