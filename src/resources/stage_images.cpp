@@ -351,32 +351,39 @@ bool DecodePicture(const uint8_t* data, size_t size, TkBitmap& out) {
 }
 
 // Reads a whole picture file into `bytes`, refusing one larger than MAX_PICTURE_FILE_BYTES;
-// false too when memory runs out.
-static bool ReadPictureFile(const std::u16string& path, MallocBytes& bytes) {
-    int file = TkOpenFile(path);
-    if (file < 0) return false;
+// the fault says why it could not.
+static LoadFault ReadPictureFile(const std::u16string& path, MallocBytes& bytes) {
+    TkOpenFault opening = TkOpenFault::Unreadable;
+    int file = TkOpenFile(path, &opening);
+    if (file < 0) return LoadFaultOf(opening);
     const long long reported = TkFileSize(file);
     // Room for the size the file reports and one byte more, which shows a file that grew.
-    bool ok = reported <= MAX_PICTURE_FILE_BYTES && bytes.Allocate(static_cast<size_t>(std::max(reported, 0LL)) + 1);
+    LoadFault fault = reported > MAX_PICTURE_FILE_BYTES ? LoadFault::TooLarge
+                      : !bytes.Allocate(static_cast<size_t>(std::max(reported, 0LL)) + 1)
+                          ? LoadFault::OutOfMemory
+                          : LoadFault::None;
     size_t filled = 0;
-    while (ok) {
+    while (fault == LoadFault::None) {
         if (filled == bytes.size()) {
             // Longer than it said: more room, up to one byte past the limit.
             const size_t most = static_cast<size_t>(MAX_PICTURE_FILE_BYTES) + 1;
-            ok = filled < most && bytes.Resize(std::min(most, std::max<size_t>(2 * filled, 1 << 16)));
-            if (!ok) break;
+            if (filled >= most) fault = LoadFault::TooLarge;
+            else if (!bytes.Resize(std::min(most, std::max<size_t>(2 * filled, 1 << 16))))
+                fault = LoadFault::OutOfMemory;
+            if (fault != LoadFault::None) break;
         }
         const long long got = TkReadFile(file, bytes.data() + filled, bytes.size() - filled);
         if (got <= 0) {
-            ok = got == 0;
+            if (got < 0) fault = LoadFault::Unreadable;
             break;
         }
         filled += static_cast<size_t>(got);
     }
     TkCloseFile(file);
-    ok = ok && filled <= static_cast<size_t>(MAX_PICTURE_FILE_BYTES);
+    if (fault == LoadFault::None && filled > static_cast<size_t>(MAX_PICTURE_FILE_BYTES))
+        fault = LoadFault::TooLarge;
     bytes.Shrink(filled);
-    return ok;
+    return fault;
 }
 
 std::u16string StageFileName(int k) {
@@ -386,16 +393,23 @@ std::u16string StageFileName(int k) {
 }
 
 int LoadStageImages(const std::u16string& dir, StageImages& stages) {
-    bool all = true;
+    return ReadStageImages(dir, stages) == LoadFault::None ? 1 : 0;
+}
+
+LoadFault ReadStageImages(const std::u16string& dir, StageImages& stages) {
+    LoadFault first = LoadFault::None;
     for (int k = 1; k <= STAGE_COUNT; ++k) {
         MallocBytes bytes;
         TkBitmap image;
-        if (ReadPictureFile(dir + StageFileName(k), bytes) && DecodePicture(bytes.data(), bytes.size(), image))
+        LoadFault fault = ReadPictureFile(dir + StageFileName(k), bytes);
+        if (fault == LoadFault::None && !DecodePicture(bytes.data(), bytes.size(), image))
+            fault = LoadFault::BadData;
+        if (fault == LoadFault::None)
             stages.image[k] = std::move(image);
-        else
-            all = false;  // keep going: every picture is tried
+        else if (first == LoadFault::None)
+            first = fault;  // keep going: every picture is tried
     }
-    return all ? 1 : 0;
+    return first;
 }
 
 void PaintStage(int area, const StageImages& stages, int k) {

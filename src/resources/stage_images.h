@@ -7,6 +7,7 @@
 
 #include "game/controls.h"
 #include "game/rules.h"
+#include "resources/load_fault.h"
 #include "toolkit/pictures.h"
 #include "toolkit/toolkit.h"
 
@@ -53,6 +54,9 @@ std::u16string StageFileName(int k);
 // Loads 01.png .. 07.png from `dir` (ending in a path separator, or empty for the working
 // directory itself) into `stages`; non-zero only when all seven loaded.
 int LoadStageImages(const std::u16string& dir, StageImages& stages);
+// The same, saying why: LoadFault::None when all seven loaded, else the fault of the first that
+// did not (every picture is still tried).
+LoadFault ReadStageImages(const std::u16string& dir, StageImages& stages);
 
 // Paints stage k (1 to 7) of `stages` at the top-left of drawing area `area`, in one drawing pass.
 void PaintStage(int area, const StageImages& stages, int k);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "../support/bitmap_craft.h"
 #include "../support/dib_craft.h"
@@ -185,6 +186,45 @@ TEST_F(LoadStagesTest, TextFileUnderAPictureNameFails) {
     EXPECT_EQ(LoadStageImages(), 0);
     EXPECT_EQ(gGame.stages.image[3].width, 0);
     EXPECT_EQ(gGame.stages.image[7].width, GALLOWS_WIDTH);
+}
+
+// A failed load says why: the first picture that did not load gives the fault.
+TEST_F(LoadStagesTest, AFailedLoadSaysWhy) {
+    const struct {
+        const char* name;
+        std::function<void(const ScratchDir&)> spoil;
+        LoadFault fault;
+    } cases[] = {
+        {"all_seven", [](const ScratchDir&) {}, LoadFault::None},
+        {"one_absent", [](const ScratchDir& d) { std::filesystem::remove(d.path / "04.png"); },
+         LoadFault::Absent},
+        {"a_folder",
+         [](const ScratchDir& d) {
+             std::filesystem::remove(d.path / "02.png");
+             std::filesystem::create_directory(d.path / "02.png");
+         },
+         LoadFault::NotAFile},
+        {"too_large",
+         [](const ScratchDir& d) {
+             std::filesystem::resize_file(d.path / "06.png", MAX_PICTURE_FILE_BYTES + 1);
+         },
+         LoadFault::TooLarge},
+        {"not_a_picture", [](const ScratchDir& d) { d.Write("03.png", "pas une image\n"); },
+         LoadFault::BadData},
+        {"the_first_fault_of_two",
+         [](const ScratchDir& d) {
+             d.Write("01.png", "pas une image\n");
+             std::filesystem::remove(d.path / "07.png");
+         },
+         LoadFault::BadData},
+    };
+    for (const auto& c : cases) {
+        ScratchDir here;
+        WriteGameFiles(here, "MOT\n");
+        c.spoil(here);
+        StageImages stages;
+        EXPECT_EQ(ReadStageImages(std::u16string(here.path.u16string()) + u"/", stages), c.fault) << c.name;
+    }
 }
 
 TEST_F(LoadStagesTest, PictureFileOfUpTo64MiBIsRead) {
