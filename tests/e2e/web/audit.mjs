@@ -81,9 +81,15 @@ try {
     console.log(`${width} ${state}: ${scores.join(', ')}; axe violations: ${found.length}`);
   }
 
-  const loaded = await navigation(page, url, {config, flags});
+  // The load's performance varies from run to run with what else the machine does; as
+  // Lighthouse's own advice goes, the median of three runs is judged (every category of it).
+  const loads = [];
+  for (let run = 0; run < 3; run++) loads.push(await navigation(page, url, {config, flags}));
+  loads.sort((a, b) => a.lhr.categories.performance.score - b.lhr.categories.performance.score);
+  console.log(`${width} load: performance of three runs ` +
+              loads.map((r) => r.lhr.categories.performance.score.toFixed(2)).join(', '));
   await page.waitForSelector(control(65));
-  await judge('load', loaded);
+  await judge('load', loads[1]);
   await page.click(control(2));
   await reads(5, '----');
   await page.click(letter('B'));
