@@ -1,13 +1,18 @@
 // gtk_field_room.cpp: the width of text the GTK game's masked-word field shows, as GTK lays it
 // out: the game's own window (CreateMainWindow) on the game's toolkit, the field shown, and the
-// text area of its entry printed in pixels. check_gtk_room.py compares it with gribanol-dico's.
+// text area of its entry printed in pixels; then, for each word of the file given (one a line),
+// the word and the widths GTK lays out in the field for it revealed and all hidden.
+// field_room_test.py compares them with gribanol-dico's verdicts.
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <string>
 
 #include "game/controls.h"
+#include "game/rules.h"
 #include "game/game_state.h"
 #include "window/main_window.h"
+#include "probe_words.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -29,7 +34,14 @@ GtkWidget* FindMaskEntry(GtkWidget* widget) {
 
 }  // namespace
 
-int main() {
+int LaidOut(GtkWidget* entry, const std::string& text) {
+    gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(gtk_entry_get_layout(GTK_ENTRY(entry)), nullptr, &logical);
+    return logical.width;
+}
+
+int main(int argc, char** argv) {
     if (!TkInit()) {
         std::fprintf(stderr, "no display\n");
         return 2;
@@ -54,6 +66,11 @@ int main() {
     GdkRectangle text;
     gtk_entry_get_text_area(GTK_ENTRY(entry), &text);
     std::printf("%d\n", text.width);
+    ForEachWord(argc > 1 ? argv[1] : nullptr, [&](const std::string& word) {
+        const int revealed = LaidOut(entry, word);
+        const int hidden = LaidOut(entry, std::string(word.size(), static_cast<char>(MASK_CHAR)));
+        std::printf("%s %d %d\n", word.c_str(), revealed, hidden);
+    });
     TkShutdown();
     return 0;
 }
