@@ -51,17 +51,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Decoding stops once the kept rows are in, so a picture damaged further down may load when
     // cut small and not whole; the other way round is a fault.
     if (!loaded) return 0;
-    // The headless toolkit decodes nothing itself: only a PNG can have loaded, alone or as the
-    // first image of an icon, which the game decodes as it does a PNG file.
+    static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // A bitmap, or an icon whose first image is one, went through the game's own decoder: it has
+    // the size its header declares (an icon's image counts its mask), within what one may hold.
+    auto dibLoaded = [&](const uint8_t* dib, size_t left, bool icon) {
+        if (left < 12) Broken("a bitmap loaded without its header");
+        const bool core = Le32(dib) == 12;
+        const int64_t w = core ? (dib[4] | dib[5] << 8) : static_cast<int32_t>(Le32(dib + 4));
+        int64_t h = core ? (dib[6] | dib[7] << 8) : static_cast<int32_t>(Le32(dib + 8));
+        if (h < 0) h = -h;
+        if (icon) h /= 2;
+        if (!PlatformPictureSizeAllowed(w, h)) Broken("a bitmap over the limits loaded");
+        if (!WellFormed(shown, static_cast<uint32_t>(w), static_cast<uint32_t>(h), GALLOWS_WIDTH, GALLOWS_HEIGHT))
+            Broken("wrong size or buffer of a bitmap");
+        return 0;
+    };
+    if (size >= 14 && data[0] == 'B' && data[1] == 'M') return dibLoaded(data + 14, size - 14, false);
+    // Of an icon, a PNG first image is decoded as a PNG file is.
     static const uint8_t ICON_SIGNATURE[4] = {0, 0, 1, 0};
     if (size >= 22 && std::memcmp(data, ICON_SIGNATURE, 4) == 0) {
         const uint32_t length = Le32(data + 14), offset = Le32(data + 18);
         if (offset >= size || length > size - offset) Broken("an icon's image loaded from outside the file");
+        if (length < 8 || std::memcmp(data + offset, PNG_SIGNATURE, 8) != 0)
+            return dibLoaded(data + offset, length, true);
         cornerLoaded = DecodePng(data + offset, length, corner, cornerWidth, cornerHeight);
         data += offset;
         size = length;
     }
-    static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 || std::memcmp(data, PNG_SIGNATURE, 8) != 0) Broken("something other than a PNG loaded");
     // libpng lets ancillary chunks it skips come before IHDR: walk the chunks to find it.
     size_t at = 8;

@@ -1,6 +1,7 @@
 // stage_images_test.cpp: decoding the stage pictures, loading all seven, painting and clearing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -490,6 +491,53 @@ TEST_P(BitmapPixelsTest, ImageMagickReadsTheSamePixels) {
     }
 }
 #endif
+
+// Of an icon, the first image of its directory is the picture, wherever it is stored, a PNG as
+// much as a bitmap, cut to the drawing area.
+struct IconChoiceCase {
+    const char* name;
+    std::function<File()> file;
+    int width, height;
+    uint8_t red;  // of its top-left pixel
+};
+void PrintTo(const IconChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+// The bitmap image of a one-image icon of one colour.
+File IconImageOf(int width, int height, uint8_t red) {
+    const File icon = bitmap_craft::SolidIcon(width, height, red, 20, 30);
+    return File(icon.begin() + 6 + 16, icon.end());
+}
+// The icon with its first two directory entries swapped.
+File SwapEntries(File b) {
+    std::swap_ranges(b.begin() + 6, b.begin() + 22, b.begin() + 22);
+    return b;
+}
+
+const IconChoiceCase ICON_CHOICE_CASES[] = {
+    {"first_of_two", [] { return dib::IconFile({IconImageOf(5, 3, 200), IconImageOf(7, 4, 90)}); }, 5, 3, 200},
+    {"first_entry_stored_last",
+     [] { return SwapEntries(dib::IconFile({IconImageOf(7, 4, 90), IconImageOf(5, 3, 200)})); }, 5, 3, 200},
+    {"png_first", [] { return dib::IconFile({craft::BlackPicture(4, 2), IconImageOf(5, 3, 200)}); }, 4, 2, 0},
+    {"png_second", [] { return dib::IconFile({IconImageOf(5, 3, 200), craft::BlackPicture(4, 2)}); }, 5, 3, 200},
+    {"png_larger_than_the_area", [] { return dib::IconFile({craft::BlackPicture(200, 150)}); }, 159, 128, 0},
+    {"bitmap_larger_than_the_area", [] { return dib::IconFile({IconImageOf(200, 150, 200)}); }, 159, 128, 200},
+};
+
+class IconChoiceTest : public testing::TestWithParam<IconChoiceCase> {};
+
+TEST_P(IconChoiceTest, ShowsTheFirstEntrysImage) {
+    const IconChoiceCase& c = GetParam();
+    const File file = c.file();
+    TkBitmap out;
+    ASSERT_TRUE(DecodePicture(file.data(), file.size(), out));
+    EXPECT_EQ(out.width, c.width);
+    EXPECT_EQ(out.height, c.height);
+    ASSERT_EQ(out.pixels.size(), static_cast<size_t>(c.width) * c.height * 4);
+    EXPECT_EQ(out.pixels[2], c.red);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, IconChoiceTest, testing::ValuesIn(ICON_CHOICE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // hasAlpha says whether the file gives the picture an alpha channel.
 class BitmapAlphaTest : public testing::TestWithParam<bitmap_craft::AlphaCase> {};
