@@ -1,11 +1,13 @@
 // make_seeds.cpp: writes the fuzz seed corpora: pictures of every PNG colour type and bit depth,
-// plain and interlaced, with and without tRNS, broken ones, and dictionary cases.
+// plain and interlaced, with and without tRNS, broken ones, bitmaps and icons of every layout,
+// and dictionary cases.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/bitmap_craft.h"
 #include "support/dib_craft.h"
 #include "support/png_craft.h"
 
@@ -142,6 +144,9 @@ void MakePictureSeeds(const fs::path& dir) {
     WriteFile(dir / "rle8.bmp", dib::BitmapFile(dib::Image(rle, 8, 4 * (2 * 4 + 2) + 2), rle, 8));
     WriteFile(dir / "icon_bitmap.ico", dib::IconFile({dib::Image(dib::Info{4, 8, 32}, 0, 4 * 4 * 4 + 4 * 4)}));
     WriteFile(dir / "icon_png.ico", dib::IconFile({Picture(5, 3, 2, 8, false, false), good}));
+    // Each layout of a bitmap or an icon that the game's decoder reads.
+    for (const bitmap_craft::PixelCase& c : bitmap_craft::PixelCases())
+        WriteFile(dir / (std::string(c.name) + (c.icon ? ".ico" : ".bmp")), c.bytes);
 }
 
 // A dictionary seed: two bytes choosing how the target cuts the rest into reads, then the file.
