@@ -1,6 +1,10 @@
 // startup_test.cpp: the whole program on the headless toolkit, from start-up to exit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+
 #include "game/controls.h"
 #include "game/game_state.h"
 #include "game/rules.h"
@@ -106,6 +110,22 @@ TEST_F(StartupTest, FilesComeFromTheWorkingDirectoryOnly) {
     EXPECT_EQ(GameMain(), 0);
     ASSERT_EQ(HeadlessMessages().size(), 1u);
     EXPECT_EQ(HeadlessMessages()[0].text, NO_DICTIONARY);
+}
+
+// The folder the files are read from ends in exactly one separator: the root's own ("/", or
+// "C:\" on Windows) gets no second one before "dico.txt".
+TEST_F(StartupTest, WorkingDirectoryEndsInOneSeparator) {
+    const std::filesystem::path scratch = std::filesystem::current_path();
+    const std::u16string separator(1, std::filesystem::path::preferred_separator);
+    const std::pair<std::filesystem::path, std::u16string> rows[] = {
+        {scratch.root_path(), scratch.root_path().u16string()},
+        {scratch, scratch.u16string() + separator}};
+    for (const auto& [folder, expected] : rows) {
+        std::filesystem::current_path(folder);
+        EXPECT_EQ(GameMain(), 0);  // no dictionary in either: the box, then the end
+        EXPECT_EQ(gGame.resourceDir, expected) << folder;
+    }
+    std::filesystem::current_path(scratch);
 }
 
 TEST_F(StartupTest, StartsFromAZeroedStateEachRun) {

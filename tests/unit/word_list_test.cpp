@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
 #include <thread>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -15,6 +16,9 @@
 #ifdef __linux__
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef _WIN32
+#include <windows.h>
 #endif
 
 #include "game/game_state.h"
@@ -515,21 +519,36 @@ TEST(DrawRandomWordTest, RoughlyUniform) {
     }
 }
 
-#ifdef __linux__
-std::string Output(const char* command) {
+#if defined(__linux__) || defined(_WIN32)
+#ifdef _WIN32
+// Under Windows, draw_words.exe beside this program, through the command interpreter.
+std::string DrawWords() {
+    char path[MAX_PATH] = {};
+    const std::string self(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
+    return self.substr(0, self.find_last_of('\\') + 1) + "draw_words.exe";
+}
+FILE* OpenPipe(const std::string& command) { return _popen(command.c_str(), "r"); }
+void ClosePipe(FILE* p) { _pclose(p); }
+#else
+std::string DrawWords() { return GRIBANOL_DRAW_WORDS; }
+FILE* OpenPipe(const std::string& command) { return popen(command.c_str(), "r"); }
+void ClosePipe(FILE* p) { pclose(p); }
+#endif
+
+std::string Output(const std::string& command) {
     std::string out;
-    if (FILE* p = popen(command, "r")) {
+    if (FILE* p = OpenPipe(command)) {
         char buffer[256];
         while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        pclose(p);
+        ClosePipe(p);
     }
     return out;
 }
 
-// Two runs of the game started one after the other draw different words: the generator is
-// seeded from values that change from one run to the next.
+// Two runs of the game started one after the other draw different words, on Linux and on
+// Windows: the generator is seeded from values that change from one run to the next.
 TEST(DrawRandomWordTest, TwoFreshProcessesDrawDifferentSequences) {
-    const std::string first = Output(GRIBANOL_DRAW_WORDS), second = Output(GRIBANOL_DRAW_WORDS);
+    const std::string first = Output(DrawWords()), second = Output(DrawWords());
     ASSERT_EQ(std::count(first.begin(), first.end(), '\n'), 32) << first;
     ASSERT_EQ(std::count(second.begin(), second.end(), '\n'), 32) << second;
     EXPECT_NE(first, second);  // 32 draws out of 1,000 are the same by chance once in 10^96

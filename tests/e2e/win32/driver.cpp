@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <map>
 
 #include "driver_support.h"
@@ -641,6 +642,102 @@ void WideWord() {
     CloseAndCheckExit(g);
 }
 
+// Every file and folder under `dir` but the one named `skip`, each with its size and time of
+// last change, one a line; what a link leads to is not listed.
+std::wstring Listing(const std::wstring& dir, const std::wstring& skip) {
+    std::wstring out;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    do {
+        std::wstring name = found.cFileName, path = dir + L"\\" + name;
+        if (name == L"." || name == L".." || _wcsicmp(path.c_str(), skip.c_str()) == 0) continue;
+        out += path + L" " + std::to_wstring(found.nFileSizeLow) + L" " +
+               std::to_wstring(found.ftLastWriteTime.dwLowDateTime) + L"\n";
+        // Links are not followed: Wine links Desktop, Documents and the like to the Unix home.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            out += Listing(path, skip);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return out;
+}
+
+// The lines of `after` that are not in `before`, and the other way round.
+std::string Differences(const std::wstring& before, const std::wstring& after) {
+    auto lines = [](const std::wstring& text) {
+        std::vector<std::wstring> out;
+        for (size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find(L'\n', at);
+            if (end == std::wstring::npos) end = text.size();
+            out.push_back(text.substr(at, end - at));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<std::wstring> a = lines(before), b = lines(after), changed;
+    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(changed));
+    std::string out;
+    for (const std::wstring& line : changed) out += "\n  " + Narrow(line);
+    return out;
+}
+
+// A game played from the start to the close box changes nothing in the working directory, the
+// prefix's user folders (the temporary folder left out: the scenarios' own fixtures are made
+// there; the folders Wine links to the Unix home are not walked) or the user's registry (HKCU,
+// exported by reg.exe before and after, but for Wine's volatile key of the session's system
+// parameters).
+void WritesNothing() {
+    Folder dir(L"writes-nothing");
+    std::wstring play = dir.Sub(L"play"), keep = dir.Sub(L"keep");
+    WriteDictionary(play, "ABBA\n");
+    WritePictures(play);
+    wchar_t profile[MAX_PATH] = {}, temp[MAX_PATH + 1] = {};
+    CHECK(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH) > 0);
+    DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    std::wstring tempDir(temp, n > 0 && temp[n - 1] == L'\\' ? n - 1 : n);
+    auto state = [&](const wchar_t* name) {
+        std::wstring file = keep + L"\\" + name + L".reg";
+        CHECK(RunAndWait(L"reg export HKCU \"" + file + L"\" /y", keep));
+        std::vector<uint8_t> reg = ReadBytes(file);
+        CHECK(!reg.empty());
+        DeleteFileW(file.c_str());
+        std::wstring exported(reinterpret_cast<const wchar_t*>(reg.data()), reg.size() / sizeof(wchar_t));
+        // Wine keeps the session's system parameters that were changed without being saved under
+        // a volatile key of its own, which other programs of the prefix can add to at any time:
+        // never saved to the disk, so left out.
+        const std::wstring volatileKey = L"[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters";
+        std::wstring registry;
+        bool skipping = false;
+        for (size_t at = 0, end; at < exported.size(); at = end + 1) {
+            end = exported.find(L'\n', at);
+            if (end == std::wstring::npos) end = exported.size();
+            std::wstring line = exported.substr(at, end - at);
+            if (!line.empty() && line[0] == L'[') skipping = line.rfind(volatileKey, 0) == 0;
+            if (!skipping) registry += line + L"\n";
+        }
+        return std::make_pair(Listing(play, L"") + Listing(profile, tempDir), registry);
+    };
+    auto before = state(L"before");
+    {
+        Game g;
+        if (!Launch(g, play)) return;
+        StartNewGame(g);
+        Guess(g, 'C');
+        Guess(g, 'B');
+        ClickAt(g.Control('A'));  // the winning guess
+        CHECK(WaitFor([&] { return TextOf(g.Control(STATUS)) == L"BRAVO ! mot : ABBA"; }));
+        ClickAt(g.Control(STOP));
+        CloseAndCheckExit(g);
+    }
+    auto after = state(L"after");
+    Check(before.first == after.first, __LINE__,
+          "the working directory and the user's folders are as they were" +
+              Differences(before.first, after.first));
+    Check(before.second == after.second, __LINE__,
+          "HKCU is as it was" + Differences(before.second, after.second));
+}
+
 // The system's text colour for the time of a scenario, as a dark or high-contrast theme sets it
 // (HKCU\Control Panel\Colors\WindowText). A running Wine desktop reads that value only when
 // it starts, so the colour is changed as the display settings change it, for every program.
@@ -897,6 +994,7 @@ int wmain(int argc, wchar_t** argv) {
         {L"other-directory", OtherDirectory},
         {L"keys", Keys},
         {L"wide-word", WideWord},
+        {L"writes-nothing", WritesNothing},
         {L"bm-click", AccessibilityClick},
         {L"white-text", WhiteSystemText},
         {L"planted-dlls", PlantedDlls},

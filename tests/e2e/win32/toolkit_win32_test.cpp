@@ -6,7 +6,9 @@
 #include <oleacc.h>
 #include <psapi.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "game/controls.h"
@@ -51,10 +53,17 @@ TEST_F(Win32Toolkit, MaskedWordFieldUsesArial24PointsOfTheDisplay) {
     ReleaseDC(nullptr, screen);
 
     LOGFONTW mask = FontOf(GetDlgItem(window, CTRL_MASK));
-    // A negative height is the character height: 24 points are 32 pixels at 96 dots per inch.
+    // A negative height is the character height: 24 points are 32 pixels at 96 dots per inch and
+    // 48 at 144. The test runs at both, GRIBANOL_DPI saying which the display is set to.
+    if (const char* set = std::getenv("GRIBANOL_DPI")) {
+        EXPECT_EQ(dpi, std::atoi(set));
+    }
     EXPECT_EQ(mask.lfHeight, -MulDiv(24, dpi, 72));
-    if (dpi == 96) {
-        EXPECT_EQ(mask.lfHeight, -32);
+    const std::pair<int, LONG> heights[] = {{96, -32}, {144, -48}};
+    for (const auto& [at, height] : heights) {
+        if (dpi == at) {
+            EXPECT_EQ(mask.lfHeight, height);
+        }
     }
     EXPECT_STREQ(mask.lfFaceName, L"Arial");
     EXPECT_EQ(mask.lfWeight, FW_NORMAL);
