@@ -21,3 +21,15 @@ quietly() { "$@" >/dev/null 2>&1; }
 
 # The version of project() in CMakeLists.txt.
 project_version() { sed -n 's/^project(Gribanol VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"; }
+
+# The propagation for `unshare --mount` that keeps a test's mounts from every other mount
+# namespace: "private"; in a chroot, where / is no mount point and cannot be made private,
+# "unchanged" if every mount is private already (tools/ci/debian.sh's tree), else none (fails).
+own_mounts() {
+  if unshare --mount --propagation private true 2>/dev/null; then echo private; return 0; fi
+  if grep -q ' shared:' /proc/self/mountinfo; then
+    echo "in a chroot whose mounts are shared: no mount namespace of our own" >&2
+    return 1
+  fi
+  echo unchanged
+}

@@ -124,9 +124,10 @@ appstream() {
 
 # lintian, every tag failing the check but those the package overrides with their reason.
 lintian_clean() {
-  local out rc
+  local out rc suppressed
+  suppressed=$(overridden lintian | paste -sd, -)
   out=$(lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
-    "$1" 2>&1)
+    ${suppressed:+--suppress-tags "$suppressed"} "$1" 2>&1)
   rc=$?
   out=$(grep -v 'running with root privileges' <<<"$out")
   [ -z "$out" ] || echo "$out"
@@ -190,7 +191,7 @@ manuals() {
 hardening() {
   local program options
   for program in gribanol gribanol-dico; do
-    options=$(overridden hardening-check | awk -v p="$program" '$1 == p { print $2 }')
+    options=$(overridden hardening-check | awk -v p="$program" '$1 == p { print $2 }' | paste -sd' ' -)
     # shellcheck disable=SC2086
     check "hardening-check $options usr/games/$program" hardening-check $options "$tree/usr/games/$program"
   done
@@ -294,7 +295,9 @@ play() {
   cmake --preset test >/dev/null && cmake --build --preset test --target gribanol_close_window \
     -j"$(nproc)" >/dev/null || return 1
   mkdir -p "$stage/elsewhere"
-  unshare --mount --propagation private bash -c '
+  local propagation
+  propagation=$(own_mounts) || return 1
+  unshare --mount --propagation "$propagation" bash -c '
     set -u
     mount -t overlay gribanol -o "lowerdir=$1/usr:/usr" /usr || exit 1
     . "$2/tools/ci/package-lib.sh"

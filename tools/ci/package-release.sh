@@ -81,8 +81,8 @@ make_release() {
 
 # --- two copies -------------------------------------------------------------------------------
 # The second copy's file system is a tmpfs, where folders have other sizes than on a disk: as
-# root one mounted for it alone in a mount namespace of its own (gone when the copy is built),
-# else a folder in /dev/shm, removed on every way out.
+# root one mounted for it alone in a mount namespace of its own (gone when the copy is built,
+# own_mounts in package-lib.sh), else a folder in /dev/shm, removed on every way out.
 one="$work/one/gribanol"
 git clone -q --no-hardlinks "$root" "$one" && git -C "$one" checkout -q --detach "$commit" || exit 1
 second_copy() {  # the second copy, from its clone to its five files in $work/two-out
@@ -96,10 +96,10 @@ started=$SECONDS
 (umask 022; TZ=UTC make_release "$one" "$work/one-out") >"$work/one.log" 2>&1 &
 first=$!
 # The second starts a few seconds later, so that no clock time a tool writes matches by chance.
-if [ "$(id -u)" -eq 0 ]; then
+if [ "$(id -u)" -eq 0 ] && propagation=$(own_mounts); then
   export -f second_copy make_release say
   export root work commit jobs version closure one
-  (sleep 5; unshare --mount --propagation private bash -c \
+  (sleep 5; unshare --mount --propagation "$propagation" bash -c \
      'mkdir -p "$work/on-tmpfs" && mount -t tmpfs -o size=8g gribanol "$work/on-tmpfs" && second_copy "$work/on-tmpfs"') \
     >"$work/two.log" 2>&1 &
 else
