@@ -283,6 +283,24 @@ upgrade_check() {
     grep -q 'PASS: Installation, upgrade and purging tests' "$stage/piuparts/upgrade.log"
 }
 
+# reprotest builds the package twice from the commit's sources and compares the two: the second
+# in another folder, at another time (faketime), in another time zone, locale, umask, number of
+# CPUs, home, host and domain name, kernel name and path, reading its folders in another order
+# (disorderfs). Not its user and group: that asks for a pool of users set up for it.
+reprotest_check() {
+  if ! git rev-parse -q HEAD >/dev/null 2>&1; then
+    say "SKIPPED: reprotest builds the commit's sources; this copy has no history"
+    return 77
+  fi
+  local work="$stage/reprotest"
+  rm -rf "$work" && mkdir -p "$work/src" && git archive HEAD | tar -x -C "$work/src" || return 1
+  check "reprotest --variations=+all,-user_group finds the two packages the same" \
+    bash -c 'cd "$1" && reprotest --variations=+all,-user_group --min-cpus="$(nproc)" -s src \
+      "cmake --preset release >/dev/null && cmake --build --preset release -j4 >/dev/null && cpack --preset release >/dev/null" \
+      "build/release/packages/*.deb" >log 2>&1 || { grep -v setlocale log | tail -n 60; exit 1; }
+      grep -v setlocale log | tail -n 4' _ "$work"
+}
+
 # The game, started as its desktop entry says, wins a game with the package's files, and the
 # checker finds the package's word list clean: the files are laid over /usr in a mount namespace
 # of this test only (overlayfs), so that nothing is installed and a gribanol package already on
@@ -326,8 +344,9 @@ case "${1:-}" in
   symbols) symbols ;;
   icons) icons && all_passed ;;
   piuparts) piuparts_check; [ $? -eq 77 ] && exit 77; all_passed ;;
+  reprotest) reprotest_check; [ $? -eq 77 ] && exit 77; all_passed ;;
   upgrade) upgrade_check; [ $? -eq 77 ] && exit 77; all_passed ;;
   play) play ;;
-  *) echo "usage: $0 build|files|control|versions|desktop|appstream|lintian|manuals|hardening|symbols|icons|piuparts|upgrade|play" >&2
+  *) echo "usage: $0 build|files|control|versions|desktop|appstream|lintian|manuals|hardening|symbols|icons|reprotest|piuparts|upgrade|play" >&2
      exit 2 ;;
 esac
