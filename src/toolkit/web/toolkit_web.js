@@ -75,9 +75,9 @@ mergeInto(LibraryManager.library, {
       }
     },
     // At the end of a turn (the game waits again), what a player sees change is said, once:
-    // a new message in the window's first field (the status line) alone; else, while another
-    // field shows (the masked word), the shown fields' texts when one of them or the picture's
-    // name changed, followed by that name.
+    // while a field other than the window's first (the masked word) shows, its text when it
+    // or the picture's name changed, followed by that name; else a new message of the first
+    // field, the status line.
     say: function () {
       var changed = GB.changed, fields = [], picture = null, parts = [];
       GB.changed = {};
@@ -87,13 +87,14 @@ mergeInto(LibraryManager.library, {
         else if (el.classList.contains('gb-field')) fields.push(id);
       });
       if (!GB.said || !fields.length) return;
-      if (changed[fields[0]]) parts.push(GB.controls[fields[0]].textContent);
-      else {
-        var shown = fields.slice(1).filter(function (id) { return !GB.controls[id].hidden; });
-        if (shown.length && (picture !== null || shown.some(function (id) { return changed[id]; }))) {
+      var shown = fields.slice(1).filter(function (id) { return !GB.controls[id].hidden; });
+      if (shown.length) {
+        if (picture !== null || shown.some(function (id) { return changed[id]; })) {
           shown.forEach(function (id) { parts.push(GB.controls[id].textContent); });
           if (picture) parts.push(picture);
         }
+      } else if (changed[fields[0]]) {
+        parts.push(GB.controls[fields[0]].textContent);
       }
       if (parts.length) GB.said.textContent = parts.join(', ');
     },

@@ -935,9 +935,9 @@ def case_screens(page, b, url):
 # --- what a player hears ---
 
 def case_speech(page, b, url):
-    """Each turn's result is said once, in order, through the window's live region: a new
-    game's message, the new masked word after a right guess, the masked word and the picture's
-    state after a wrong one, the win and the loss."""
+    """Each turn's result is said once, in order, through the window's live region, as on the
+    desktop: a new game's masked word, the new masked word after a right guess, the masked word
+    and the picture's state after a wrong one, the win, the loss and Stop's message."""
     b.navigate(url)
     page.ready()
     page.js("window.gbSaid = []; new MutationObserver(function () {"
@@ -959,11 +959,11 @@ def case_speech(page, b, url):
     def stage(k):
         return "Potence : %d erreur%s sur 7" % (k, "s" if k > 1 else "")
 
-    steps = [(NEW_GAME, CHOOSE), (letter_rect("B"), "-BB-"),
+    steps = [(NEW_GAME, "----"), (letter_rect("B"), "-BB-"),
              (letter_rect("C"), "-BB-, " + stage(1)), (letter_rect("D"), "-BB-, " + stage(2)),
-             (letter_rect("A"), "BRAVO ! mot : ABBA"), (NEW_GAME, CHOOSE)]
+             (letter_rect("A"), "BRAVO ! mot : ABBA"), (NEW_GAME, "----")]
     steps += [(letter_rect(c), "----, " + stage(k)) for k, c in enumerate("CDEFGH", start=1)]
-    steps += [(letter_rect("I"), "PERDU ! mot : ABBA"), (NEW_GAME, CHOOSE), (STOP, WELCOME)]
+    steps += [(letter_rect("I"), "PERDU ! mot : ABBA"), (NEW_GAME, "----"), (STOP, WELCOME)]
     heard = []
     for rect, said in steps:
         page.click(rect)
