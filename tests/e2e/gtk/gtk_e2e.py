@@ -12,7 +12,6 @@ import os
 import shlex
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -22,7 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_facts  # noqa: E402
 from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME,  # noqa: E402
                         NO_DICTIONARY, NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE,
-                        Failure, check, inside, letter_rect, png_bytes, wait_for)
+                        Failure, bmp_bytes, check, ico_bytes, inside, letter_rect, png_bytes,
+                        wait_for)
 
 SCREEN = (1024, 768)
 
@@ -49,26 +49,6 @@ STAGES = {
     6: dict(color=(0, 200, 200), size=(159, 128), ico=True),
     7: dict(color=(90, 90, 90), size=(200, 150)),
 }
-
-
-def bmp_bytes(width, height, color):
-    row = bytes((color[2], color[1], color[0])) * width
-    row += b"\0" * (-len(row) % 4)
-    pixels = row * height
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    return header + info + pixels
-
-
-def ico_bytes(width, height, color):
-    # One 32-bit image: a bottom-up bitmap of twice the height (colour, then the AND mask).
-    pixels = bytes((color[2], color[1], color[0], 255)) * (width * height)
-    mask = b"\0" * (((width + 31) // 32 * 4) * height)
-    info = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 32, 0, len(pixels) + len(mask),
-                       0, 0, 0, 0)
-    image = info + pixels + mask
-    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(image), 6 + 16)
-    return struct.pack("<HHH", 0, 1, 1) + entry + image
 
 
 def make_fixture(folder, words, missing=()):

@@ -20,7 +20,7 @@ import browser  # noqa: E402
 import game_facts  # noqa: E402
 from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME, NO_DICTIONARY,  # noqa: E402
                         NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE, Failure, check, inside,
-                        letter_rect, png_bytes, wait_for)
+                        bmp_bytes, ico_bytes, letter_rect, png_bytes, wait_for)
 
 # The page's own files; the service worker sw.js is stamped with a hash of the others.
 RELEASED = ("index.html", "gribanol.js", "gribanol.wasm", "gribanol.png", "manifest.webmanifest",
@@ -47,7 +47,7 @@ STAGES = {
 }
 
 
-def make_site(folder, page, words, missing=()):
+def make_site(folder, page, words, missing=(), bitmaps=False):
     for name in PAGE_FILES:
         shutil.copy(os.path.join(page, name), folder)
     if "dico.txt" not in missing:
@@ -57,7 +57,10 @@ def make_site(folder, page, words, missing=()):
         name = "%02d.png" % k
         if name not in missing:
             with open(os.path.join(folder, name), "wb") as f:
-                f.write(png_bytes(*s["size"], s["color"], s.get("alpha"), s.get("palette", False)))
+                if bitmaps and k in (4, 7):  # a bitmap and an icon under a picture's name
+                    f.write((bmp_bytes if k == 4 else ico_bytes)(*s["size"], s["color"]))
+                else:
+                    f.write(png_bytes(*s["size"], s["color"], s.get("alpha"), s.get("palette", False)))
 
 
 class Page:
@@ -522,6 +525,13 @@ def case_very_long_word(page, b, url):
     for letter in "QWXYKJV":
         page.click(letter_rect(letter))
     expect_text(page, 4, "PERDU ! mot : AB\ufffdCD" + "E" * 3995 + "\u2026", "a lost game")
+
+
+def case_bitmap_pictures(page, b, url):
+    # Picture 4 a Windows bitmap, picture 7 an icon: the page decodes them as the desktop does.
+    b.navigate(url)
+    page.ready()
+    play_to_loss(page, "bitmap-pictures-")
 
 
 def case_package(page, b, url):
@@ -1082,6 +1092,7 @@ CASES = {
     "package": (case_package, ()),
     "long_word": (case_long_word, ()),
     "very_long_word": (case_very_long_word, ()),
+    "bitmap_pictures": (case_bitmap_pictures, ()),
     "phone": (case_phone, ()),
     "install": (case_install, ()),
     "offline": (case_offline, ()),
@@ -1131,7 +1142,7 @@ def main():
             words = {"long_word": [LONG_WORD], "very_long_word": [VERY_LONG_WORD],
                      "arrows": [LONG_WORD], "seed": ["B" * n for n in range(2, 22)]}.get(
                 args.case, ["ABBA"])
-            make_site(site, args.page, words, missing)
+            make_site(site, args.page, words, missing, bitmaps=args.case == "bitmap_pictures")
         server = browser.Server(site, broken=("06.png",) if args.case == "network_error" else ())
         chromium = browser.Chromium(args.chromium)
         # A page that holds the window (394 by 277 with its frame) and the margin at the zoom of 1.
