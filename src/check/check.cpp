@@ -96,7 +96,8 @@ const char* Folded(char16_t c) {
         "RRRRRRSSSSSSSSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";
     static_assert(sizeof LATIN1 == 0x40 + 1 && sizeof LATIN_A == 0x80 + 1);
     static const char* const LIGATURES[] = {"FF", "FI", "FL", "FFI", "FFL", "ST", "ST"};
-    static const char LETTERS[] = "A\0B\0C\0D\0E\0F\0G\0H\0I\0J\0K\0L\0M\0N\0O\0P\0Q\0R\0S\0T\0U\0V\0W\0X\0Y\0Z";
+    static const char LETTERS[] =
+        "A\0B\0C\0D\0E\0F\0G\0H\0I\0J\0K\0L\0M\0N\0O\0P\0Q\0R\0S\0T\0U\0V\0W\0X\0Y\0Z";
     if (c >= u'a' && c <= u'z') return LETTERS + 2 * (c - u'a');
     if (c >= 0x300 && c <= 0x36F) return "";
     if (c >= 0xFB00 && c <= 0xFB06) return LIGATURES[c - 0xFB00];
@@ -277,8 +278,10 @@ struct Report {
     size_t count[RULES] = {};
     size_t wideOn[PLATFORMS] = {};
 
-    void Verdict(Rule rule, const std::u16string& line) {
-        if (++count[rule] <= SHOWN_PER_RULE || everything) SayLine(line);
+    // Counts a verdict under `rule`, and shows the line `make()` writes for it when it is shown.
+    template <class Make>
+    void Verdict(Rule rule, Make make) {
+        if (++count[rule] <= SHOWN_PER_RULE || everything) SayLine(make());
     }
     size_t Left() const {
         size_t left = 0;
@@ -433,32 +436,45 @@ int CheckWordList(const Options& o) {
         bool windows1252 = false;
         const std::u16string line = WordListEntry(words, i, &windows1252);
         const std::u16string word = o.cleaning ? Fold(line) : line;
-        // "ligne 3 : " and, when cleaning, the line as read, which is left out.
-        std::u16string at = u"ligne " + Number(i + 1) + u" : ";
-        if (o.cleaning) at += Shown(line) + u" écarté : ";
+        // "ligne 3 : " and, when cleaning, the line as read, which is left out; made only for
+        // a line the report names.
+        auto at = [&] {
+            std::u16string where = u"ligne " + Number(i + 1) + u" : ";
+            return o.cleaning ? where + Shown(line) + u" écarté : " : where;
+        };
         if (windows1252 && !o.cleaning)
-            report.Verdict(CP1252, at + u"pas en UTF-8, lue en Windows-1252 : " + Shown(word));
+            report.Verdict(CP1252, [&] {
+                return at() + u"pas en UTF-8, lue en Windows-1252 : " + Shown(word);
+            });
         if (word.empty()) {
-            report.Verdict(EMPTY, at + u"ligne vide : elle compte comme un mot vide, qui ne peut "
-                                       u"pas être gagné");
+            report.Verdict(EMPTY, [&] {
+                return at() + u"ligne vide : elle compte comme un mot vide, qui ne peut pas être "
+                              u"gagné";
+            });
             continue;
         }
         bool fault = false;
         Rule rule = CHARACTER;
         if (std::u16string why = Unwinnable(word, rule); !why.empty()) {
-            report.Verdict(rule, at + Shown(word) + u" ne peut jamais être gagné : " + why);
+            report.Verdict(rule, [&] {
+                return at() + Shown(word) + u" ne peut jamais être gagné : " + why;
+            });
             if (o.cleaning) continue;
             fault = true;
         }
         long long width[PLATFORMS];
         widths.Widest(word, width);
         if (std::u16string wide = TooWide(width, report); !wide.empty()) {
-            report.Verdict(WIDE, at + Shown(word) + u" ne tient pas dans le champ du mot : " + wide);
+            report.Verdict(WIDE, [&] {
+                return at() + Shown(word) + u" ne tient pas dans le champ du mot : " + wide;
+            });
             if (o.cleaning) continue;
             fault = true;
         }
         if (size_t first = seen.Earlier(word, i + 1); first != 0) {
-            report.Verdict(REPEAT, at + Shown(word) + u" est déjà ligne " + Number(first));
+            report.Verdict(REPEAT, [&] {
+                return at() + Shown(word) + u" est déjà ligne " + Number(first);
+            });
             continue;
         }
         if (o.cleaning && !fault) {

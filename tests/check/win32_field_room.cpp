@@ -24,7 +24,8 @@ long LaidOut(HWND field, const std::wstring& text) {
         return static_cast<short>(LOWORD(SendMessageW(field, EM_POSFROMCHAR, i, 0)));
     };
     HDC dc = GetDC(field);
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)));
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = SelectObject(dc, font);
     SIZE last{};
     GetTextExtentPoint32W(dc, &text.back(), 1, &last);
     SelectObject(dc, previous);
