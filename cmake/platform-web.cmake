@@ -58,7 +58,13 @@ if(GRIBANOL_WEB_CLOSURE)
     "${CMAKE_CXX_LINKER_LAUNCHER};EM_CLOSURE_COMPILER=${GRIBANOL_WEB_CLOSURE}")
 endif()
 
-configure_file(${_web}/index.html ${GRIBANOL_PAGE_DIR}/index.html COPYONLY)
+# index.html, stamped with the release of gribanol.js (cmake/web-release.cmake), which it
+# checks before it runs the script.
+add_custom_command(OUTPUT ${GRIBANOL_PAGE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${_web}/index.html -DPAGE_DIR=${GRIBANOL_PAGE_DIR}
+    -DFILES=gribanol.js -P ${PROJECT_SOURCE_DIR}/cmake/web-release.cmake
+  DEPENDS gribanol ${_web}/index.html ${PROJECT_SOURCE_DIR}/cmake/web-release.cmake
+  VERBATIM)
 configure_file(${_web}/manifest.webmanifest ${GRIBANOL_PAGE_DIR}/manifest.webmanifest COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/toolkit/gtk/gribanol-48.png ${GRIBANOL_PAGE_DIR}/gribanol.png COPYONLY)
 # The icons of the installed page (tools/make_icon.sh draws them for the hicolor theme too).

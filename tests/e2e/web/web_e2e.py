@@ -757,7 +757,9 @@ START_FAILURES = {
                         "gribanol.js n’a pas pu être téléchargé en entier", 5),
     "wasm_garbage": ("gribanol.wasm", "garbage",
                      "gribanol.wasm est abîmé ou n’est pas de la version de gribanol.js", 5),
-    "js_garbage": ("gribanol.js", "garbage", "gribanol.js s’est arrêté sur une erreur", 5),
+    # Zeros are not the page's release of gribanol.js: the page loads itself again once, then
+    # says so.
+    "js_garbage": ("gribanol.js", "garbage", "la page n’est pas de la version de gribanol.js", 5),
     "wasm_silent": ("gribanol.wasm", "silent", "gribanol.wasm n’est pas arrivé en 15 secondes",
                     STALL + 4),
     "js_trickle": ("gribanol.js", "trickle", "gribanol.js n’est pas arrivé en 15 secondes",
@@ -860,9 +862,12 @@ def case_release_mix(page, b, url):
     with open(os.path.join(page.site, "gribanol.wasm"), "ab") as f:
         name = b"gribanol-release"
         f.write(b"\0" + bytes([len(name) + 2, len(name)]) + name + b"B")
-    subprocess.run([page.args.cmake, "-DSOURCE=" + page.args.sw_source, "-DPAGE_DIR=" + page.site,
-                    "-DFILES=" + ",".join(RELEASED), "-P", page.args.stamp], check=True)
-    for f in ("gribanol.js", "gribanol.wasm", "sw.js"):
+    # Release B's index.html, with its script's release, then its worker.
+    for source, files in ((page.args.index_source, ("gribanol.js",)),
+                          (page.args.sw_source, RELEASED)):
+        subprocess.run([page.args.cmake, "-DSOURCE=" + source, "-DPAGE_DIR=" + page.site,
+                        "-DFILES=" + ",".join(files), "-P", page.args.stamp], check=True)
+    for f in ("gribanol.js", "gribanol.wasm", "index.html", "sw.js"):
         changed_later(os.path.join(page.site, f))
     page.server.headers["X-Release"] = "B"
     for load in (1, 2):
@@ -882,6 +887,37 @@ def case_release_mix(page, b, url):
               "gribanol.wasm (%r)" % (load, pair))
         check(page.js("document.scripts[document.scripts.length-1].text.endsWith('// B\\n')"),
               "load %d: the script that runs is B's" % load)
+    play_abba(page)
+
+
+def case_stale_page(page, b, url):
+    # Without a worker (the server has no sw.js), a page that the browser keeps for a year and
+    # a new gribanol.js: the kept page finds the script is not its release, loads itself again
+    # from the server, and runs the new page with the new script.
+    page.server.behave["sw.js"] = "missing"
+    page.server.headers["Cache-Control"] = "max-age=31536000"
+    b.navigate(url)
+    page.ready()
+    old = page.js("document.documentElement.outerHTML.match(/var RELEASE = '(\\w+)'/)[1]")
+    with open(os.path.join(page.site, "gribanol.js"), "a") as f:
+        f.write("\n// B\n")
+    subprocess.run([page.args.cmake, "-DSOURCE=" + page.args.index_source,
+                    "-DPAGE_DIR=" + page.site, "-DFILES=gribanol.js", "-P", page.args.stamp],
+                   check=True)
+    for f in ("gribanol.js", "index.html"):
+        changed_later(os.path.join(page.site, f))
+    b.navigate("about:blank")
+    asked = len(page.server.asked)
+    b.navigate(url)
+    page.ready()
+    new = page.js("document.documentElement.outerHTML.match(/var RELEASE = '(\\w+)'/)[1]")
+    kind = page.js("performance.getEntriesByType('navigation')[0].type")
+    pages = page.server.asked[asked:].count("/index.html")
+    print("release %s, then %s; the page ran after a %s, asked for %d times" % (old, new, kind,
+                                                                             pages))
+    check(new != old and page.js("document.scripts[document.scripts.length-1].text"
+                                 ".endsWith('// B\\n')"),
+          "the new page runs with the new script (release %s, was %s)" % (new, old))
     play_abba(page)
 
 
@@ -1103,6 +1139,7 @@ CASES = {
     "worker_stall": (case_worker_stall, ()),
     "broken_cache": (case_broken_cache, ()),
     "release_mix": (case_release_mix, ()),
+    "stale_page": (case_stale_page, ()),
     "screens": (case_screens, ()),
     "speech": (case_speech, ()),
     "arrows": (case_arrows, ()),
@@ -1124,6 +1161,7 @@ def main():
     parser.add_argument("--cmake", default="cmake", help="for the case release: CMake")
     parser.add_argument("--stamp", help="for the case release: cmake/web-release.cmake")
     parser.add_argument("--sw-source", help="for the case release: the service worker's source")
+    parser.add_argument("--index-source", help="for the case stale_page: index.html's source")
     parser.add_argument("--row", choices=sorted(START_FAILURES),
                         help="for the case start_failure: which failure")
     args = parser.parse_args()
