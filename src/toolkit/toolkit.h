@@ -70,8 +70,9 @@ bool TkCreateFont(int fontId, std::u16string_view face, int points);
 
 // The main window's background, behind and between the controls; nothing before it is open.
 void TkSetWindowBackground(TkColor color);
-// A control's text, state, background and font. A background is a field's only: a button and
-// the drawing area keep theirs.
+// A control's text, state, background and font. A background and a font are a field's only: a
+// button and the drawing area keep theirs. A drawing area takes no text: what its picture shows
+// is told by its accessible name. Every backend ignores a call outside these rules.
 void TkSetText(int id, std::u16string_view text);
 void TkSetEnabled(int id, bool enabled);
 void TkSetVisible(int id, bool visible);

@@ -1,6 +1,7 @@
 // test_support.cpp: fixtures shared by the unit tests.
 #include "test_support.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <atomic>
@@ -16,6 +17,14 @@
 #include "play/play.h"
 #include "text/utf.h"
 #include "toolkit/headless/headless.h"
+
+// A call the toolkit's contract does not allow fails the test that made it, though the headless
+// toolkit, as every backend, ignores it.
+static const bool gContractBreachFails = [] {
+    HeadlessOnContractBreach(
+        [](const std::string& what) { ADD_FAILURE() << "the contract does not allow " << what; });
+    return true;
+}();
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 

@@ -1,4 +1,5 @@
 // window_test.cpp: the main window and its controls as the player first sees them.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "game/controls.h"
@@ -97,6 +98,26 @@ TEST(MainWindowTest, MaskFieldUsesArial24) {
             EXPECT_EQ(HeadlessFind(id)->font, 0) << id;
         }
     }
+}
+
+// The headless toolkit is as strict as the strictest backend: a background or a font on a button
+// or the drawing area, or a text on the drawing area, fails the test and changes nothing.
+TEST(MainWindowTest, ACallTheContractDoesNotAllowFailsTheTest) {
+    PrepareGame({u"CHAT"});
+    EXPECT_NONFATAL_FAILURE(TkSetBackground(CTRL_NEW_GAME, TkColor{255, 0, 0}),
+                            "TkSetBackground on control 2, a button");
+    EXPECT_NONFATAL_FAILURE(TkSetBackground(CTRL_GALLOWS, TkColor{255, 0, 0}),
+                            "TkSetBackground on control 6, the drawing area");
+    EXPECT_NONFATAL_FAILURE(TkSetFont(CTRL_STOP, FONT_MASK), "TkSetFont on control 3, a button");
+    EXPECT_NONFATAL_FAILURE(TkSetText(CTRL_GALLOWS, u"Potence"), "TkSetText on control 6");
+    EXPECT_FALSE(HeadlessFind(CTRL_NEW_GAME)->hasBackground);
+    EXPECT_FALSE(HeadlessFind(CTRL_GALLOWS)->hasBackground);
+    EXPECT_EQ(HeadlessFind(CTRL_STOP)->font, 0);
+    EXPECT_EQ(HeadlessFind(CTRL_GALLOWS)->text, u"");
+    // What the contract allows passes.
+    TkSetBackground(CTRL_STATUS, TkColor{0, 255, 0});
+    TkSetText(CTRL_NEW_GAME, u"Nouvelle partie");
+    EXPECT_TRUE(HeadlessFind(CTRL_STATUS)->hasBackground);
 }
 
 TEST(MainWindowTest, WithoutTheFontTheWordStillShows) {

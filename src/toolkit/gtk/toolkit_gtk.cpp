@@ -557,7 +557,7 @@ void TkSetWindowBackground(TkColor color) {
 
 void TkSetBackground(int id, TkColor color) {
     Control* c = Find(id);
-    if (!c || c->kind == Kind::Button) return;
+    if (!c || c->kind != Kind::Field) return;
     c->hasBackground = true;
     c->background = color;
     ApplyColourAndFont(*c);

@@ -2,6 +2,7 @@
 #include "toolkit/headless/headless.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -62,6 +63,24 @@ bool Create(int id, HeadlessKind kind, TkRect rect, std::u16string_view text) {
     return true;
 }
 
+void SayBreach(const std::string& what) { std::fprintf(stderr, "headless: %s\n", what.c_str()); }
+void (*gBreach)(const std::string&) = SayBreach;
+
+// The control `id` when it is of kind `kind`; nullptr, and the breach reported, when it is a
+// control of another kind; nullptr when there is none.
+HeadlessControl* Allowed(int id, HeadlessKind kind, bool allowed, const char* call) {
+    HeadlessControl* c = Find(id);
+    if (!c) return nullptr;
+    if ((c->kind == kind) != allowed) {
+        const char* what = c->kind == HeadlessKind::Button  ? ", a button"
+                           : c->kind == HeadlessKind::Field ? ", a field"
+                                                            : ", the drawing area";
+        gBreach(std::string(call) + " on control " + std::to_string(id) + what);
+        return nullptr;
+    }
+    return c;
+}
+
 HeadlessControl* Area(int id) {
     HeadlessControl* c = Find(id);
     return c && c->kind == HeadlessKind::DrawingArea ? c : nullptr;
@@ -119,7 +138,8 @@ bool TkCreateFont(int fontId, std::u16string_view face, int points) {
 }
 
 void TkSetText(int id, std::u16string_view text) {
-    if (HeadlessControl* c = Find(id)) c->text = std::u16string(text);
+    if (HeadlessControl* c = Allowed(id, HeadlessKind::DrawingArea, false, "TkSetText"))
+        c->text = std::u16string(text);
 }
 
 void TkSetAccessibleName(int id, std::u16string_view name) {
@@ -141,14 +161,14 @@ void TkSetWindowBackground(TkColor color) {
 }
 
 void TkSetBackground(int id, TkColor color) {
-    if (HeadlessControl* c = Find(id)) {
+    if (HeadlessControl* c = Allowed(id, HeadlessKind::Field, true, "TkSetBackground")) {
         c->hasBackground = true;
         c->background = color;
     }
 }
 
 void TkSetFont(int id, int fontId) {
-    HeadlessControl* c = Find(id);
+    HeadlessControl* c = Allowed(id, HeadlessKind::Field, true, "TkSetFont");
     if (c && S().fonts.count(fontId)) c->font = fontId;
 }
 
@@ -223,6 +243,8 @@ void HeadlessPostControlEvent(int id) {
 void HeadlessRequestClose() {
     S().events.push_back(QueuedEvent{TkEvent{TkEventKind::Close, 0}, false});
 }
+void HeadlessOnContractBreach(void (*report)(const std::string& what)) { gBreach = report; }
+
 void HeadlessFailInit(bool fail) { S().failInit = fail; }
 void HeadlessFailWindow(bool fail) { S().failWindow = fail; }
 void HeadlessFailFont(bool fail) { S().failFont = fail; }

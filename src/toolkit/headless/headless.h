@@ -72,6 +72,11 @@ void HeadlessPress(int id);
 void HeadlessPostControlEvent(int id);
 void HeadlessRequestClose();
 
+// Called with what was asked when the game makes a call the contract does not allow (a
+// background or a font on a button or the drawing area, a text on the drawing area), which then
+// changes nothing, as on every backend; by default it is said on the standard error stream.
+void HeadlessOnContractBreach(void (*report)(const std::string& what));
+
 // Failure injection for the tests.
 void HeadlessFailInit(bool fail);  // TkInit fails, as GTK's does without a display
 void HeadlessFailWindow(bool fail);

@@ -410,6 +410,8 @@ bool TkCreateFont(int fontId, std::u16string_view face, int points) {
 }
 
 void TkSetText(int id, std::u16string_view text) {
+    // A drawing area's window text is its accessible name, which only TkSetAccessibleName sets.
+    if (S().areas.count(id)) return;
     if (HWND h = Control(id)) SetWindowTextW(h, Wide(text).c_str());
 }
 
@@ -466,6 +468,7 @@ void TkSetBackground(int id, TkColor color) {
 void TkSetFont(int id, int fontId) {
     auto it = S().fonts.find(fontId);
     HWND h = Control(id);
+    if (S().buttons.count(id) || S().areas.count(id)) return;  // a field's only
     if (h && it != S().fonts.end())
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(it->second), TRUE);
 }
