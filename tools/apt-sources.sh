@@ -4,9 +4,13 @@
 #                           sources.list files and the deb822 .sources files:
 #                           TYPE URI SUITE SIGNED-BY COMPONENTS... (SIGNED-BY "-" when none)
 #   apt_release_entries     the entries of type deb whose suite is the running release's own
-#                           (CODENAME, CODENAME-updates, CODENAME-security, ...)
+#                           and installed from by default (CODENAME, CODENAME-updates,
+#                           CODENAME-security, ...; not CODENAME-backports, whose packages apt
+#                           takes only when asked)
 #   apt_mirror [SUFFIX]     the URI of the release's suite CODENAME (or CODENAME-SUFFIX)
 #   apt_release_src_lines   the release entries as one-line deb-src entries
+#   apt_newest_first        the Debian versions read one a line, newest first, each once, in
+#                           Debian's order (an epoch first, "~" before anything, even the end)
 # apt_root (a shell variable, empty by default) is put before every path read: a test sets it
 # to a folder of its own.
 
@@ -77,7 +81,7 @@ apt_release_entries() {
   local codename
   codename=$(apt_codename)
   [ -n "$codename" ] || return 0
-  apt_entries deb | awk -v c="$codename" '$3 == c || index($3, c "-") == 1'
+  apt_entries deb | awk -v c="$codename" '($3 == c || index($3, c "-") == 1) && $3 != c "-backports"'
 }
 
 apt_mirror() { # $1 = suite suffix (security, updates) or nothing
@@ -91,4 +95,18 @@ apt_release_src_lines() {
   apt_release_entries | awk '{ line = "deb-src " (($4 == "-") ? "" : "[signed-by=" $4 "] ") $2 " " $3
                                for (i = 5; i <= NF; i++) line = line " " $i
                                print line }'
+}
+
+apt_newest_first() {
+  local v sorted=() i
+  while read -r v; do
+    [ -n "$v" ] || continue
+    # An insertion, newest first; a version already there is left out.
+    for ((i = 0; i < ${#sorted[@]}; i++)); do
+      dpkg --compare-versions "$v" eq "${sorted[i]}" && continue 2
+      dpkg --compare-versions "$v" gt "${sorted[i]}" && break
+    done
+    sorted=("${sorted[@]:0:i}" "$v" "${sorted[@]:i}")
+  done
+  [ ${#sorted[@]} -eq 0 ] || printf '%s\n' "${sorted[@]}"
 }

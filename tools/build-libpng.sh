@@ -18,8 +18,8 @@
 # CC=clang CFLAGS="-fsanitize=address,fuzzer-no-link" builds instrumented libraries.
 # GRIBANOL_LIBPNG_VERSION / GRIBANOL_ZLIB_VERSION pin a Debian version.
 # Nothing is done when PREFIX already holds a build made with the same options and flags.
-# Debian 12 or 13; the packages it needs come from tools/packages/build-libpng.txt; adding the
-# deb-src entries and installing packages need root (or sudo).
+# Debian 12 or 13; the packages it needs come from tools/packages/build-libpng.txt (installing
+# them needs root, or sudo).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 say() { printf '[build-libpng] %s\n' "$*"; }
@@ -50,14 +50,13 @@ fi
 rm -f "$stamp"
 
 bash "$here/install-deps.sh" build-libpng
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
 
 # Debian source packages, from the deb-src entries of the running release's own suites: the
 # machine's deb entries of those suites (tools/apt-sources.sh reads them from the one-line and
-# the deb822 files) with their type changed, in a file of their own; the machine's own lists
-# stay untouched. apt-get update runs only when apt knows no source package yet. Newest version
-# first, each version is taken
+# the deb822 files) with their type changed. apt reads them from a setup of this script's own,
+# build/apt-src (its sources, its lists, its cache), brought up to date on every run: nothing
+# under /etc/apt or /var/lib/apt changes, whatever way the script ends. Newest version first
+# (as Debian orders versions), each version is taken
 #   - as Debian's source package when all its files download (`apt-get source`, unpacked by
 #     `dpkg-source -x` with Debian's patches applied), else
 #   - as the upstream tarball alone (the .orig of the same version, without Debian's patches),
@@ -65,22 +64,26 @@ sudo=""
 # else the next older version is tried. The line "taking ..." says which it took. Prints the
 # unpacked folder.
 . "$here/apt-sources.sh"
+apt_dir=$(mkdir -p "$here/../build/apt-src" && realpath "$here/../build/apt-src")
+apt_src=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/parts"
+         -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
+         -o APT::Sandbox::User="$(id -un)")
+mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+apt_release_src_lines > "$apt_dir/sources.list"
+[ -s "$apt_dir/sources.list" ] ||
+  die "apt has no source of the running release ($(apt_codename)) to take deb-src entries from"
+say "deb-src entries for $(awk '{ printf "%s ", $(NF - 1) }' "$apt_dir/sources.list")from apt's own sources"
+apt-get "${apt_src[@]}" update -qq
 orig_is() { # $1 = file, $2 = ALGORITHM:checksum as apt prints it
   local algo=${2%%:*}
   [ -f "$1" ] && [ "$(${algo,,}sum "$1" 2>/dev/null | cut -d ' ' -f 1)" = "${2#*:}" ]
 }
 fetch_source() { # $1 = source package, $2 = pinned Debian version or ""
-  local list=/etc/apt/sources.list.d/gribanol-src.list v dsc dir orig uri file hash
-  if [ -z "$(apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/')" ]; then
-    apt_release_src_lines | $sudo tee "$list" >/dev/null
-    [ -s "$list" ] || die "apt has no source of the running release ($(apt_codename)) to take deb-src entries from"
-    say "deb-src entries for $(awk '{ printf "%s ", $(NF - 1) }' "$list")from apt's own sources" >&2
-    $sudo apt-get update -qq >&2
-  fi
-  for v in ${2:-$(apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -u -r -V)}; do
+  local v dsc dir uri file hash
+  for v in ${2:-$(apt-cache "${apt_src[@]}" showsrc "$1" | awk '/^Version:/ { print $2 }' | apt_newest_first)}; do
     dsc="$work/${1}_${v#*:}.dsc"
     dir="$work/$1-${v#*:}"
-    [ -f "$dsc" ] || (cd "$work" && apt-get source -qq --download-only "$1=$v" >/dev/null 2>&1) || true
+    [ -f "$dsc" ] || (cd "$work" && apt-get "${apt_src[@]}" source -qq --download-only "$1=$v" >/dev/null 2>&1) || true
     if [ -f "$dsc" ]; then
       rm -rf "$dir"
       dpkg-source -x "$dsc" "$dir" >/dev/null
@@ -92,7 +95,7 @@ fetch_source() { # $1 = source package, $2 = pinned Debian version or ""
     # failed `apt-get source` may have left it in $work already; --print-uris leaves out what is
     # there, so it is asked from an empty folder).
     mkdir -p "$work/uris"
-    read -r uri file _ hash < <(cd "$work/uris" && apt-get source -qq --print-uris "$1=$v" 2>/dev/null |
+    read -r uri file _ hash < <(cd "$work/uris" && apt-get "${apt_src[@]}" source -qq --print-uris "$1=$v" 2>/dev/null |
                                  grep -E "^'[^']*\.orig\.tar\.[a-z0-9]+' " | tr -d "'") || true
     if [ -n "${file:-}" ] && { orig_is "$work/$file" "$hash" ||
         /usr/lib/apt/apt-helper download-file "$uri" "$work/$file" "$hash" >/dev/null 2>&1; }; then

@@ -82,6 +82,13 @@ deb-src http://security.example/debian-security bookworm-security main non-free-
 expect deb822 trixie apt_mirror "http://mirror.example/debian"
 expect deb822 trixie "apt_mirror security" ""
 
+# Backports: the release's suite, but not one apt installs from by default.
+lay backports sources.list <<'EOF'
+deb http://mirror.example/debian trixie main
+deb http://mirror.example/debian trixie-backports main
+EOF
+expect backports trixie apt_release_src_lines "deb-src http://mirror.example/debian trixie main"
+
 # Nothing of the running release: no entry, no mirror.
 lay other-release sources.list <<'EOF'
 deb http://mirror.example/debian bookworm main
@@ -120,6 +127,24 @@ Enabled: true|on
 Enabled: maybe|on
 Enabled:|on
 |on
+ROWS
+
+# The versions a mirror offers, newest first as Debian orders them; each row: the versions
+# offered, then the same newest first.
+mkdir -p "$scratch/versions/etc/apt"
+while IFS='|' read -r offered newest; do
+  expect versions trixie "printf '%s\\n' $offered | apt_newest_first | xargs" "$newest"
+done <<'ROWS'
+1.6.43-1 1.6.48-1 1.6.44-1|1.6.48-1 1.6.44-1 1.6.43-1
+1.6.39-2 1.6.39-2+deb12u1 1.6.39-2+deb12u6|1.6.39-2+deb12u6 1.6.39-2+deb12u1 1.6.39-2
+1.6.40-1 1.6.40~rc1-1 1.6.39-9|1.6.40-1 1.6.40~rc1-1 1.6.39-9
+1:1.2-1 1.10-1|1:1.2-1 1.10-1
+0:1.6.43-2 1.6.43-1|0:1.6.43-2 1.6.43-1
+1.6.43-1 1.6.43+dfsg-1|1.6.43+dfsg-1 1.6.43-1
+1.6.9-1 1.6.10-1|1.6.10-1 1.6.9-1
+1.6.43-1 1.6.43-1 1.6.42-1|1.6.43-1 1.6.42-1
+1.6.43-1|1.6.43-1
+|
 ROWS
 
 echo "$failures failed case(s)"
