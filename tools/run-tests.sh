@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine and runs every test of the game: the native build (unit tests
+# Installs the Debian packages the stages asked for need, and runs every test of the game: the native build (unit tests
 # and the GTK end-to-end tests), the Windows build under Wine, the web page in headless Chromium,
 # the fuzz targets, the packages a player installs (built, installed, played and removed), and
 # the stage debian13: the same stages again on a fresh minimal tree of the other supported
@@ -23,7 +23,21 @@ for s in "${@:-all debian13}"; do
     esac
   done
 done
-bash tools/install-deps.sh || exit 1
+# The package lists of the stages asked for, each list once (docs/testing.md gives each stage's;
+# tools/build-libpng.sh and tools/build-web.sh install their own lists as well).
+lists=()
+for stage in "${stages[@]}"; do
+  case "$stage" in
+    native) lists+=(core gtk unit-test bench gtk-test) ;;
+    windows) lists+=(core windows) ;;
+    web) lists+=(web) ;;
+    fuzz) lists+=(core fuzz unit-test) ;;
+    package) lists+=(core gtk gtk-test unit-test bench package windows package-windows web) ;;
+    debian13) lists+=(debian-tree) ;;
+  esac
+done
+# shellcheck disable=SC2046  # one list name a word
+bash tools/install-deps.sh $(printf '%s\n' "${lists[@]}" | sort -u) || exit 1
 
 # debian13: on Debian 12 the tree is Debian 13, on Debian 13 it is Debian 12. All five stages on
 # a machine of 8 cores or more; the native and the package stage on a smaller one, where the five
