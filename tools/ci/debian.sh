@@ -7,7 +7,7 @@
 #
 # It makes the tree with debootstrap --variant=minbase from the mirror apt is set up with here
 # (read from apt's sources), under build/debian<N>/ (N: the release's number), mounts proc, sys,
-# dev, dev/pts and a tmpfs on dev/shm in it, clones this checkout's committed state into it and
+# dev, dev/pts and a tmpfs on dev/shm in it (all in a mount namespace of its own), clones this checkout's committed state into it and
 # runs `tools/run-tests.sh STAGES` there, in a PID namespace of its own. The stages' logs, CTest
 # logs and screenshots are copied out to build/debian<N>/; the tree itself is removed. On every
 # way out (the end, a failure, Ctrl+C, a kill) everything started in the tree is stopped and
@@ -17,15 +17,22 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 say() { printf '[debian] %s\n' "$*"; }
 die() { say "error: $*" >&2; exit 1; }
 
-suite=${1:-}
-[ -n "$suite" ] || die "usage: $0 SUITE [all | STAGE...]   (SUITE: trixie, bookworm, ...)"
+[ -n "${1:-}" ] || die "usage: $0 SUITE [all | STAGE...]   (SUITE: trixie, bookworm, ...)"
+[ "$(id -u)" -eq 0 ] || die "making and entering a Debian tree needs root"
+for tool in debootstrap unshare chroot git flock; do
+  command -v "$tool" >/dev/null || die "$tool is missing (tools/install-deps.sh debian-tree)"
+done
+# The whole run is in a mount namespace of its own whose mounts propagate nowhere: nothing it
+# mounts reaches the machine's own mounts, even where those are shared, and whatever way the run
+# ends (a kill included), its mounts go with the namespace. The script starts itself again in it,
+# as the same process.
+if [ "${GRIBANOL_DEBIAN_NAMESPACE:-}" != "$$" ]; then
+  GRIBANOL_DEBIAN_NAMESPACE=$$ exec unshare --mount --propagation private -- bash "$0" "$@"
+fi
+suite=$1
 shift
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=(all)
-[ "$(id -u)" -eq 0 ] || die "making and entering a Debian tree needs root"
-for tool in debootstrap unshare chroot git; do
-  command -v "$tool" >/dev/null || die "$tool is missing (tools/install-deps.sh debian-tree)"
-done
 
 case "$suite" in
   bookworm) number=12 ;;
@@ -80,14 +87,14 @@ trap 'say "terminated"; exit 143' TERM
 
 # --- the tree ----------------------------------------------------------------------------------
 started=$SECONDS
-# One run at a time on a tree: another run's tree (still mounted, or with processes in it) is
-# left alone.
-[ -z "$(mounts_in_tree)" ] && [ -z "$(in_tree)" ] ||
-  die "another run is using build/debian$number/tree"
+# One run at a time on a tree: another run holds the lock (its mounts are in its own namespace,
+# out of this one's sight), and its tree is left alone.
+mkdir -p "$out"
+exec 9>"$out/lock"
+flock -n 9 || die "another run is using build/debian$number/tree"
 own_tree=yes
 rm -rf --one-file-system "$tree"
 [ ! -e "$tree" ] || die "an earlier tree in build/debian$number/tree could not be removed"
-mkdir -p "$out"
 rm -rf "${out:?}/logs"
 say "debootstrap --variant=minbase $suite from $(apt_codename)'s mirror"
 debootstrap --variant=minbase "$suite" "$tree" "$mirror" >"$out/debootstrap.log" 2>&1 &
