@@ -18,7 +18,4 @@ cd "$root"
 cmake --preset windows
 # The unit tests' names are listed by running them under Wine at build time.
 cmake --build --preset windows -j"$(nproc)"
-# Wine 8's own loader now and then aborts while a test process exits, after the test has
-# passed ("Inconsistency detected by ld.so: dl-fini.c"); the preset runs a failed test once
-# more (repeat until-pass, 2), so only a test that fails twice fails the stage.
 ctest --preset windows -j"$(nproc)"

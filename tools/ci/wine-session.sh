@@ -2,17 +2,33 @@
 # (tools/ci/windows.sh, tools/ci/package-windows.sh). Needs "root" (the repo) and "say".
 #   gribanol_mingw_deps           cross-builds libpng and GoogleTest into build/mingw-deps once,
 #                                 with the compilers of the preset "windows"
-#   gribanol_wine_session         starts Xvfb, a Wine prefix of our own, a persistent
+#   gribanol_wine_session         starts Xvfb, a fresh Wine prefix where the preset's
+#                                 environment puts it (build/windows/wineprefix), a persistent
 #                                 wineserver and a program that keeps Wine's desktop in use;
-#                                 exports DISPLAY, WINEPREFIX, WINEDEBUG; sets
-#                                 "scratch" (a temporary folder) and stops and removes
-#                                 everything on exit
+#                                 exports DISPLAY and the preset's WINEPREFIX, WINEDEBUG and
+#                                 WINEDLLOVERRIDES; sets "scratch" (a temporary folder) and
+#                                 stops and removes everything on exit, the prefix too
+#   gribanol_windows_preset PART NAME   prints the configure preset "windows"'s value NAME of
+#                                 PART (cacheVariables, environment), ${sourceDir} expanded
+
+gribanol_windows_preset() {
+  python3 - "$root" "$1" "$2" <<'EOF'
+import json, sys
+root, part, name = sys.argv[1:]
+with open(root + "/CMakePresets.json", encoding="utf-8") as f:
+    presets = {p["name"]: p for p in json.load(f)["configurePresets"]}
+value = presets["windows"].get(part, {}).get(name)
+if value is None:
+    sys.exit("CMakePresets.json: the preset windows has no %s %s" % (part, name))
+print(str(value).replace("${sourceDir}", root))
+EOF
+}
 
 gribanol_mingw_deps() {
   local deps="$root/build/mingw-deps" work="$root/build/mingw-deps-src" threads
   # The thread model of the preset (CMakePresets.json): GCC 12's std::mutex needs the posix one
   # of mingw-w64, and -static keeps its winpthread inside each .exe like libstdc++ and libgcc.
-  threads=$(sed -n 's/.*"GRIBANOL_MINGW_THREADS": *"\([a-z0-9]*\)".*/\1/p' "$root/CMakePresets.json" | head -n 1)
+  threads=$(gribanol_windows_preset cacheVariables GRIBANOL_MINGW_THREADS) || return 1
   local toolchain="$root/cmake/mingw-w64-x86_64.cmake"
   bash "$root/tools/build-libpng.sh" --toolchain "$toolchain" --zlib-prefix /usr/x86_64-w64-mingw32 --work "$work" "$deps" || return 1
   if [ ! -f "$deps/lib/libgtest.a" ] || [ ! -f "$deps/lib/libgtest_main.a" ]; then
@@ -29,7 +45,12 @@ gribanol_mingw_deps() {
 _gribanol_wine_cleanup() {
   local rc=$?
   set +e
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1; fi
+  # Only the prefix this session made, never one that WINEPREFIX named before it.
+  if [ -n "${_gribanol_prefix:-}" ] && [ -d "$_gribanol_prefix" ]; then
+    WINEPREFIX=$_gribanol_prefix wineserver -k >/dev/null 2>&1
+    WINEPREFIX=$_gribanol_prefix wineserver -w >/dev/null 2>&1
+    rm -rf "$_gribanol_prefix"
+  fi
   if [ -n "${_gribanol_xvfb_pid:-}" ]; then
     kill "$_gribanol_xvfb_pid" 2>/dev/null
     wait "$_gribanol_xvfb_pid" 2>/dev/null
@@ -41,7 +62,7 @@ _gribanol_wine_cleanup() {
 
 gribanol_wine_session() {
   scratch=$(mktemp -d)
-  _gribanol_xvfb_pid=""
+  _gribanol_xvfb_pid="" _gribanol_prefix=""
   trap _gribanol_wine_cleanup EXIT
   trap 'exit 130' INT TERM
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
@@ -49,11 +70,19 @@ gribanol_wine_session() {
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   [ -s "$scratch/display" ] || { say "Xvfb did not start"; exit 1; }
   export DISPLAY=":$(head -n 1 "$scratch/display")"
-  # No Mono or Gecko prompts; no menu entries or file associations written into the home folder
-  # when a program makes shortcuts.
-  export WINEPREFIX="$scratch/wineprefix" WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  say "Xvfb on $DISPLAY; Wine prefix in a temporary folder"
+  # The environment of the preset "windows", which `ctest --preset windows` sets as well: the
+  # Wine prefix in build/windows, Wine's debug output off (a warning on stderr would fail the
+  # checker's tests), no Mono or Gecko prompts, and no menu entries or file associations
+  # written into the home folder when a program makes shortcuts.
+  local v value
+  for v in WINEPREFIX WINEDEBUG WINEDLLOVERRIDES; do
+    value=$(gribanol_windows_preset environment "$v") || exit 1
+    export "$v=$value"
+  done
+  say "Xvfb on $DISPLAY; a fresh Wine prefix in ${WINEPREFIX#"$root"/}"
+  [ ! -d "$WINEPREFIX" ] || { wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; }
+  _gribanol_prefix=$WINEPREFIX
+  rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   # The prefix is made and its one setting written while nothing else runs in it, each step
   # waited for to the end (wineserver -w): a setting written while the new prefix was still
