@@ -80,7 +80,10 @@ gribanol_wine_session() {
     export "$v=$value"
   done
   say "Xvfb on $DISPLAY; a fresh Wine prefix in ${WINEPREFIX#"$root"/}"
-  [ ! -d "$WINEPREFIX" ] || { wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; }
+  if [ -d "$WINEPREFIX" ]; then  # a prefix left by a bare `ctest --preset windows`
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  fi
   _gribanol_prefix=$WINEPREFIX
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
