@@ -285,20 +285,26 @@ upgrade_check() {
 
 # reprotest builds the package twice from the commit's sources and compares the two: the second
 # in another folder, at another time (faketime), in another time zone, locale, umask, number of
-# CPUs, home, host and domain name, kernel name and path, reading its folders in another order
-# (disorderfs). Not its user and group: that asks for a pool of users set up for it.
+# CPUs, home, host and domain name (not in a chroot), kernel name and path, reading its folders
+# in another order (disorderfs). Not its user and group: that asks for a pool of users set up
+# for it.
 reprotest_check() {
   if ! git rev-parse -q HEAD >/dev/null 2>&1; then
     say "SKIPPED: reprotest builds the commit's sources; this copy has no history"
     return 77
   fi
-  local work="$stage/reprotest"
+  local work="$stage/reprotest" variations=+all,-user_group
   rm -rf "$work" && mkdir -p "$work/src" && git archive HEAD | tar -x -C "$work/src" || return 1
-  check "reprotest --variations=+all,-user_group finds the two packages the same" \
-    bash -c 'cd "$1" && reprotest --variations=+all,-user_group --min-cpus="$(nproc)" -s src \
+  # The host and domain names are varied in a user namespace, which a chroot cannot make.
+  if ! unshare -r --uts true 2>/dev/null; then
+    say "no user namespace here (a chroot): the host and domain names are not varied"
+    variations+=,-domain_host
+  fi
+  check "reprotest --variations=$variations finds the two packages the same" \
+    bash -c 'cd "$1" && reprotest --variations="$2" --min-cpus="$(( ($(nproc) + 1) / 2 ))" -s src \
       "cmake --preset release >/dev/null && cmake --build --preset release -j4 >/dev/null && cpack --preset release >/dev/null" \
       "build/release/packages/*.deb" >log 2>&1 || { grep -v setlocale log | tail -n 60; exit 1; }
-      grep -v setlocale log | tail -n 4' _ "$work"
+      grep -v setlocale log | tail -n 4' _ "$work" "$variations"
 }
 
 # The game, started as its desktop entry says, wins a game with the package's files, and the
