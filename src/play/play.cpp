@@ -21,11 +21,12 @@ static std::u16string Number(int n) {
 
 // The drawing area's accessible name follows its picture: the stage painted last, or nothing
 // while it is white. A screen reader hears it change with each wrong guess.
-static void ShowStage(int k) {
+static std::u16string ShowStage(int k) {
     PaintStage(CTRL_GALLOWS, gGame.stages, k);
-    TkSetAccessibleName(CTRL_GALLOWS, TEXT_STAGE_PREFIX + Number(k) +
-                                          (k == 1 ? TEXT_STAGE_ONE : TEXT_STAGE_MANY) +
-                                          Number(MAX_WRONG_GUESSES));
+    std::u16string name = TEXT_STAGE_PREFIX + Number(k) +
+                          (k == 1 ? TEXT_STAGE_ONE : TEXT_STAGE_MANY) + Number(MAX_WRONG_GUESSES);
+    TkSetAccessibleName(CTRL_GALLOWS, name);
+    return name;
 }
 
 static void ClearStage() {
@@ -34,8 +35,10 @@ static void ClearStage() {
 }
 
 // What the fields show during and after a game: each text in its shown form (text/utf.h), kept
-// here so that showing one takes no memory whatever the word's size.
-static char16_t gShownMask[MAX_SHOWN_CHARACTERS + 1];
+// here so that showing one takes no memory whatever the word's size. The mask's has room after
+// it for what the screen reader hears after a wrong guess: a comma, a space and the picture's
+// name (at most 24 units).
+static char16_t gShownMask[MAX_SHOWN_CHARACTERS + 1 + 2 + 24];
 static char16_t gEndText[32 + MAX_SHOWN_UNITS];
 
 static bool Tried(char16_t c) {
@@ -44,19 +47,35 @@ static bool Tried(char16_t c) {
 
 // The masked word: each unit of the word as its letter once tried, otherwise MASK_CHAR. Only
 // the units shown are made (a hyphen and MASK_CHAR look alike, so one shows as the other).
-static void ShowMask() {
+static std::u16string_view MakeMask() {
     const std::u16string_view word = gGame.targetWord.view();
     const size_t shown = std::min(word.size(), MAX_SHOWN_CHARACTERS);
     for (size_t p = 0; p < shown; ++p) gShownMask[p] = Tried(word[p]) ? word[p] : MASK_CHAR;
     size_t length = shown;
     if (word.size() > shown) gShownMask[length++] = SHOWN_CUT_MARK;
-    TkSetText(CTRL_MASK, std::u16string_view(gShownMask, length));
+    return std::u16string_view(gShownMask, length);
+}
+
+static std::u16string_view ShowMask() {
+    const std::u16string_view mask = MakeMask();
+    TkSetText(CTRL_MASK, mask);
+    return mask;
+}
+
+// The mask, then the picture's name, as one utterance.
+static void AnnounceWrongGuess(std::u16string_view stage) {
+    size_t length = MakeMask().size();
+    const std::u16string_view comma = u", ";
+    length += comma.copy(gShownMask + length, comma.size());
+    length += stage.copy(gShownMask + length, sizeof gShownMask / sizeof *gShownMask - length);
+    TkAnnounce(std::u16string_view(gShownMask, length));
 }
 
 static void StartGame() {
     if (WordListSize(gGame.words) == 0) {
         // Nothing to draw from: say so and leave everything else as it is.
         TkSetText(CTRL_STATUS, TEXT_EMPTY_DICTIONARY);
+        TkAnnounce(TEXT_EMPTY_DICTIONARY);
         return;
     }
     // The word is the one thing a game takes memory for, as much as its line is long.
@@ -72,9 +91,11 @@ static void StartGame() {
     TkSetText(CTRL_STATUS, TEXT_CHOOSE_LETTER);
     TkSetEnabled(CTRL_NEW_GAME, false);
     TkSetEnabled(CTRL_STOP, true);
-    ShowMask();
+    const std::u16string_view mask = ShowMask();
     ClearStage();
     gGame.gameOver = 0;
+    // A blind player learns the word's length from its mask.
+    TkAnnounce(mask);
 }
 
 static void StopGame() {
@@ -82,15 +103,18 @@ static void StopGame() {
     ClearStage();
     gGame.statusText = TEXT_WELCOME;
     ResetGame();
+    TkAnnounce(gGame.statusText);
 }
 
-// Ends a won or lost game: the status line in the ending's colour, with its text and the word.
+// Ends a won or lost game: the status line in the ending's colour, with its text and the word,
+// which is also what the screen reader says.
 static void EndGame(TkColor color, std::u16string_view prefix) {
     TkSetBackground(CTRL_STATUS, color);
     const size_t length = prefix.copy(gEndText, 32);
     gGame.statusText = std::u16string_view(
         gEndText, length + ShownForm(gGame.targetWord.view(), gEndText + length));
     ResetGame();
+    TkAnnounce(gGame.statusText);
 }
 
 static void GuessLetter(int control) {
@@ -105,15 +129,21 @@ static void GuessLetter(int control) {
 
     if (found != 0) {
         gGame.hiddenLeft -= found;
-        ShowMask();
-        if (gGame.hiddenLeft == 0) EndGame(COLOR_GREEN, TEXT_WON_PREFIX);
+        const std::u16string_view mask = ShowMask();
+        if (gGame.hiddenLeft == 0)
+            EndGame(COLOR_GREEN, TEXT_WON_PREFIX);
+        else
+            TkAnnounce(mask);
         return;
     }
 
     ++gGame.wrongGuesses;
     if (gGame.wrongGuesses >= MAX_WRONG_GUESSES) gGame.gameOver = 1;
-    ShowStage(gGame.wrongGuesses);
-    if (gGame.gameOver == 1) EndGame(COLOR_RED, TEXT_LOST_PREFIX);
+    const std::u16string stage = ShowStage(gGame.wrongGuesses);
+    if (gGame.gameOver == 1)
+        EndGame(COLOR_RED, TEXT_LOST_PREFIX);
+    else
+        AnnounceWrongGuess(stage);
 }
 
 void HandleControlEvent(int control) {

@@ -82,6 +82,9 @@ void TkSetFont(int id, int fontId);
 // it is, beside its text. A drawing area's name tells what its picture shows, and each change of
 // it is announced to the screen reader, since the picture itself says nothing to a blind player.
 void TkSetAccessibleName(int id, std::u16string_view name);
+// Says `text` to the screen reader as one utterance, after what the focus moves have said, and
+// whatever control has the focus; nothing visible changes.
+void TkAnnounce(std::u16string_view text);
 
 // --- drawing on a drawing area's off-screen picture ---
 // A pass begins, draws, and ends; ending it puts the picture on the screen at once.

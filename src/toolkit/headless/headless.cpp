@@ -24,6 +24,7 @@ struct State {
     std::vector<int> order;
     std::map<int, HeadlessFont> fonts;
     std::vector<HeadlessMessage> messages;
+    std::vector<std::u16string> announcements;
     std::deque<QueuedEvent> events;
     int inits = 0;
     int shutdowns = 0;
@@ -146,6 +147,8 @@ void TkSetAccessibleName(int id, std::u16string_view name) {
     if (HeadlessControl* c = Find(id)) c->accessibleName = std::u16string(name);
 }
 
+void TkAnnounce(std::u16string_view text) { S().announcements.emplace_back(text); }
+
 void TkSetEnabled(int id, bool enabled) {
     if (HeadlessControl* c = Find(id)) c->enabled = enabled;
 }
@@ -227,6 +230,7 @@ const HeadlessFont* HeadlessFindFont(int fontId) {
     return it == S().fonts.end() ? nullptr : &it->second;
 }
 const std::vector<HeadlessMessage>& HeadlessMessages() { return S().messages; }
+const std::vector<std::u16string>& HeadlessAnnouncements() { return S().announcements; }
 int HeadlessInitCount() { return S().inits; }
 int HeadlessShutdownCount() { return S().shutdowns; }
 int HeadlessWaitCount() { return S().waits; }

@@ -58,6 +58,7 @@ const HeadlessControl* HeadlessFind(int id);  // nullptr when no control has tha
 const std::vector<int>& HeadlessCreationOrder();
 const HeadlessFont* HeadlessFindFont(int fontId);
 const std::vector<HeadlessMessage>& HeadlessMessages();
+const std::vector<std::u16string>& HeadlessAnnouncements();  // what TkAnnounce said, in order
 int HeadlessInitCount();
 int HeadlessShutdownCount();
 int HeadlessWaitCount();  // how many times the game waited for an event

@@ -17,6 +17,7 @@ void GbCreate(int kind, int id, int x, int y, int width, int height, const char1
               int length);
 void GbSetText(int id, const char16_t* text, int length);
 void GbSetAccessibleName(int id, const char16_t* text, int length);
+void GbAnnounce(const char16_t* text, int length);
 void GbSetEnabled(int id, int enabled);
 void GbSetVisible(int id, int visible);
 void GbSetBackground(int id, int r, int g, int b);
@@ -124,6 +125,8 @@ void TkSetText(int id, std::u16string_view text) {
 void TkSetAccessibleName(int id, std::u16string_view name) {
     if (Find(id)) GbSetAccessibleName(id, name.data(), Length(name));
 }
+
+void TkAnnounce(std::u16string_view text) { GbAnnounce(text.data(), Length(text)); }
 
 void TkSetEnabled(int id, bool enabled) {
     if (Find(id)) GbSetEnabled(id, enabled);

@@ -207,6 +207,20 @@ mergeInto(LibraryManager.library, {
     el.setAttribute('aria-label', name);
   },
 
+  // One utterance for screen readers, in a status region that is not seen.
+  GbAnnounce__deps: ['$GB'],
+  GbAnnounce: function (text, length) {
+    var region = GB.announcer;
+    if (!region) {
+      region = GB.announcer = document.createElement('div');
+      region.setAttribute('role', 'status');
+      region.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;' +
+                             'clip:rect(0 0 0 0);white-space:nowrap';
+      document.body.appendChild(region);
+    }
+    region.textContent = GB.text(text, length);
+  },
+
   GbSetEnabled__deps: ['$GB'],
   GbSetEnabled: function (id, enabled) {
     var el = GB.controls[id];

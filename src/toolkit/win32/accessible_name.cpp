@@ -5,6 +5,9 @@
 // screen reader's WM_GETOBJECT itself, with the system's own object wrapped so that only its
 // name differs. (Windows' annotation service would do the same, but Wine does not implement
 // it, and the tests run there.)
+//
+// The same wrapper gives the focused control a description for a while: what the game
+// announces, which screen readers say when the focused control's description changes.
 #include "toolkit/win32/accessible_name.h"
 
 #include <map>
@@ -17,8 +20,14 @@ namespace {
 const IID IID_ACCESSIBLE = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 constexpr UINT_PTR SUBCLASS_ID = 0x6752;  // any number of our own
 
-std::map<HWND, std::wstring>& Names() {
-    static std::map<HWND, std::wstring> names;
+// What the wrapper changes of a control's accessible object; an empty string changes nothing.
+struct Overrides {
+    std::wstring name;
+    std::wstring description;
+};
+
+std::map<HWND, Overrides>& Names() {
+    static std::map<HWND, Overrides> names;
     return names;
 }
 
@@ -27,7 +36,8 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 // The system's accessible object of the control, with another name for the control itself.
 class NamedAccessible : public IAccessible {
 public:
-    NamedAccessible(IAccessible* inner, std::wstring name) : inner_(inner), name_(std::move(name)) {}
+    NamedAccessible(IAccessible* inner, Overrides overrides)
+        : inner_(inner), overrides_(std::move(overrides)) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
@@ -51,10 +61,13 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!IsSelf(child)) return inner_->get_accName(child, name);
-        if (!name) return E_POINTER;
-        *name = Ole().sysAllocString(name_.c_str());  // COM is ready: a screen reader asked
-        return *name ? S_OK : E_OUTOFMEMORY;
+        if (!IsSelf(child) || overrides_.name.empty()) return inner_->get_accName(child, name);
+        return Copy(overrides_.name, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+        if (!IsSelf(child) || overrides_.description.empty())
+            return inner_->get_accDescription(child, description);
+        return Copy(overrides_.description, description);
     }
 
     // Everything else is the system's.
@@ -71,7 +84,6 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* n) override { return inner_->get_accChildCount(n); }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT c, IDispatch** d) override { return inner_->get_accChild(c, d); }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT c, BSTR* v) override { return inner_->get_accValue(c, v); }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT c, BSTR* d) override { return inner_->get_accDescription(c, d); }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT c, VARIANT* r) override { return inner_->get_accRole(c, r); }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT c, VARIANT* s) override { return inner_->get_accState(c, s); }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT c, BSTR* h) override { return inner_->get_accHelp(c, h); }
@@ -98,8 +110,13 @@ public:
 
 private:
     virtual ~NamedAccessible() = default;
+    static HRESULT Copy(const std::wstring& text, BSTR* out) {
+        if (!out) return E_POINTER;
+        *out = Ole().sysAllocString(text.c_str());  // COM is ready: a screen reader asked
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
     IAccessible* inner_;
-    std::wstring name_;
+    Overrides overrides_;
     ULONG refs_ = 1;
 };
 
@@ -117,6 +134,13 @@ LRESULT CALLBACK NamedProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, U
             return result;
         }
     }
+    if (message == WM_KILLFOCUS) {
+        auto it = Names().find(h);
+        if (it != Names().end() && !it->second.description.empty()) {
+            it->second.description.clear();
+            NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, h, OBJID_CLIENT, CHILDID_SELF);
+        }
+    }
     if (message == WM_NCDESTROY) {
         Names().erase(h);
         Dlls().removeWindowSubclass(h, NamedProc, SUBCLASS_ID);
@@ -124,14 +148,36 @@ LRESULT CALLBACK NamedProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, U
     return Dlls().defSubclassProc(h, message, wParam, lParam);
 }
 
+// The control's entry, once its window procedure answers for the wrapper; nullptr when it cannot.
+Overrides* Wrapped(HWND h) {
+    // The subclass procedure runs only once these three are known. Subclassing again with the
+    // same procedure and number only replaces its data.
+    if (!Dlls().setWindowSubclass || !Dlls().defSubclassProc || !Dlls().removeWindowSubclass ||
+        !Dlls().setWindowSubclass(h, NamedProc, SUBCLASS_ID, 0))
+        return nullptr;
+    return &Names()[h];
+}
+
 }  // namespace
 
 bool SetAccessibleName(HWND h, const std::wstring& name) {
-    // The subclass procedure runs only once these three are known.
-    if (!Dlls().setWindowSubclass || !Dlls().defSubclassProc || !Dlls().removeWindowSubclass ||
-        !Dlls().setWindowSubclass(h, NamedProc, SUBCLASS_ID, 0))
-        return false;
-    Names()[h] = name;
+    Overrides* o = Wrapped(h);
+    if (!o) return false;
+    o->name = name;
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, h, OBJID_CLIENT, CHILDID_SELF);
     return true;
+}
+
+bool AnnounceThrough(HWND h, const std::wstring& text) {
+    Overrides* o = h ? Wrapped(h) : nullptr;
+    if (!o || text.empty()) return false;
+    o->description = text;
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, h, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, h, OBJID_CLIENT, CHILDID_SELF);
+    return true;
+}
+
+void TellValueChanged(HWND h) {
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, h, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, h, OBJID_CLIENT, CHILDID_SELF);
 }

@@ -412,7 +412,15 @@ bool TkCreateFont(int fontId, std::u16string_view face, int points) {
 void TkSetText(int id, std::u16string_view text) {
     // A drawing area's window text is its accessible name, which only TkSetAccessibleName sets.
     if (S().areas.count(id)) return;
-    if (HWND h = Control(id)) SetWindowTextW(h, Wide(text).c_str());
+    HWND h = Control(id);
+    if (!h) return;
+    SetWindowTextW(h, Wide(text).c_str());
+    wchar_t cls[8] = {};
+    if (GetClassNameW(h, cls, 8) && lstrcmpiW(cls, L"EDIT") == 0) TellValueChanged(h);
+}
+
+void TkAnnounce(std::u16string_view text) {
+    AnnounceThrough(GetFocus(), Wide(text));
 }
 
 void TkSetEnabled(int id, bool enabled) {

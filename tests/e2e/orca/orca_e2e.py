@@ -1,0 +1,250 @@
+#!/usr/bin/python3
+# orca_e2e.py: plays the GTK program with the keyboard only while Orca reads it, and checks what
+# Orca says, step by step.
+#
+# Every run has its own Xvfb, window manager, D-Bus session and accessibility bus (from
+# gtk_e2e.py), a private HOME, the French locale compiled into a folder of its own, and its own
+# speech-dispatcher, whose only output module writes each utterance to a transcript file
+# instead of playing it (libao's null driver stands for the sound card). Orca is one per user:
+# CTest runs these cases one at a time.
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "gtk"))
+sys.path.insert(0, os.path.dirname(HERE))
+import gtk_e2e  # noqa: E402
+from game_facts import CAPTION, NO_DICTIONARY, NO_PICTURES, WELCOME, Failure  # noqa: E402
+
+# How long after a key what it causes must be heard; what comes with no key (the window, a box
+# at start-up) is timed from the game's start, which a sanitized build under load makes slow.
+WITHIN = 1.0
+START_WITHIN = 10.0
+
+SPEECHD_CONF = """\
+AudioOutputMethod "libao"
+AddModule "transcript" "sd_generic" "transcript.conf"
+DefaultModule transcript
+LanguageDefaultModule "fr" "transcript"
+DefaultLanguage "fr"
+"""
+
+# Each utterance becomes one line of the transcript, then espeak-ng speaks it into nothing.
+MODULE_CONF = """\
+GenericExecuteSynth "printf '%%s\\\\n' \\'$DATA\\' >> %s; printf %%s \\'$DATA\\' | espeak-ng -v $LANGUAGE --stdin -w /dev/null"
+GenericCmdDependency "espeak-ng"
+GenericLanguage "fr" "fr" "utf-8"
+AddVoice "fr" "MALE1" "fr"
+"""
+
+
+class Transcript:
+    """The lines speech-dispatcher has spoken, read as they come."""
+
+    def __init__(self, path):
+        self.path = path
+        self.read = 0  # lines already matched
+
+    def lines(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                return [line.rstrip("\n") for line in f]
+        except FileNotFoundError:
+            return []
+
+    def hear(self, text, since, what, within=WITHIN, whole=False):
+        """Waits until a line after those already matched holds `text` (is `text`, if
+        `whole`), at most `within` seconds after `since`; returns that line and how long after
+        `since` it came."""
+        while True:
+            lines = self.lines()
+            for i in range(self.read, len(lines)):
+                if (lines[i].strip() == text) if whole else (text in lines[i]):
+                    late = time.monotonic() - since
+                    self.read = i + 1
+                    if late > within:
+                        raise Failure("%s: %r heard %.2f s after the key" % (what, text, late))
+                    return lines[i], late
+            if time.monotonic() - since > within:
+                raise Failure("%s: %r not heard within %.1f s; heard since: %r"
+                              % (what, text, within, lines[self.read:]))
+            time.sleep(0.02)
+
+
+class OrcaSession(gtk_e2e.Session):
+    """gtk_e2e's session, with speech-dispatcher and Orca started before the game."""
+
+    def __init__(self, command, workdir, case, root):
+        self.root = root
+        home = os.path.join(root, "home")
+        os.makedirs(home)
+        env = {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+               "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+               "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+               "LANG": "fr_FR.UTF-8", "LANGUAGE": "fr", "LC_ALL": "fr_FR.UTF-8",
+               "LOCPATH": os.path.join(root, "locale"),
+               "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(root, "speechd.sock")}
+        super().__init__(command, workdir, root, case, env, window_manager=True)
+        self.transcript = Transcript(os.path.join(root, "transcript.txt"))
+
+    def prepare(self):
+        os.makedirs(self.env["LOCPATH"])
+        subprocess.run(["localedef", "-i", "fr_FR", "-f", "UTF-8",
+                        os.path.join(self.env["LOCPATH"], "fr_FR.UTF-8")], check=True,
+                       timeout=120, stdout=subprocess.DEVNULL)
+        with open(os.path.join(self.env["HOME"], ".libao"), "w") as f:
+            f.write("default_driver=null\n")
+        conf = os.path.join(self.root, "speechd")
+        os.makedirs(os.path.join(conf, "modules"))
+        with open(os.path.join(conf, "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONF)
+        with open(os.path.join(conf, "modules", "transcript.conf"), "w") as f:
+            f.write(MODULE_CONF % self.transcript.path)
+
+    def spawn(self, args, **kw):
+        if args is self.command:
+            self.start_reader()
+        return super().spawn(args, **kw)
+
+    def start_reader(self):
+        logs = os.path.join(self.root, "logs")
+        os.makedirs(logs)
+        super().spawn(["speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket",
+                       "-S", os.path.join(self.root, "speechd.sock"),
+                       "-C", os.path.join(self.root, "speechd"), "-L", logs],
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        super().spawn(["orca", "--debug-file", os.path.join(logs, "orca.log")],
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Orca says that it is on once it listens.
+        self.transcript.hear("", time.monotonic(), "Orca starts", within=60)
+        self.started = time.monotonic()
+
+
+class Player:
+    """Keys for the game, and what Orca must say after each."""
+
+    def __init__(self, session):
+        self.session = session
+        self.heard = []  # (what, line, seconds after the key)
+
+    def press(self, key, *expected, what):
+        """Presses `key` and checks that each expected text follows, in this order, within
+        WITHIN seconds of the key. A text in a list is a whole utterance; a plain one is part of
+        Orca's own."""
+        since, within = time.monotonic(), WITHIN
+        if key:
+            self.session.xdotool("key", "--clearmodifiers", key)
+        else:
+            since, within = self.session.started, START_WITHIN
+        for text in expected:
+            whole = isinstance(text, list)
+            line, late = self.session.transcript.hear(text[0] if whole else text, since, what,
+                                                      within, whole)
+            self.heard.append((what, line, late))
+
+    def report(self):
+        for what, line, late in self.heard:
+            print("heard %.2f s after the key (%s): %s" % (late, what, line))
+
+
+def stage(k):
+    return "Potence : %d %s sur 7" % (k, "erreur" if k == 1 else "erreurs")
+
+
+def start_game(player):
+    # No key: the window's caption and its first control, once the game is up.
+    player.press(None, CAPTION, "Nouvelle partie bouton", what="the start")
+
+
+def case_win(player):
+    """A game won with one wrong guess, then the close box (Alt+F4)."""
+    start_game(player)
+    player.press("space", "Message lecture seule texte", ["----"], what="the first game")
+    player.press("Tab", "A bouton", what="Tab to the letters")
+    player.press("space", ["-A--"], what="a right guess (A)")
+    player.press("space", ["-A--, " + stage(1)], what="a wrong guess (B)")
+    player.press("space", ["CA--"], what="a right guess (C)")
+    player.press("space", ["CAD-"], what="a right guess (D)")
+    player.press("space", ["BRAVO ! mot : CADE"], what="the win (E)")
+    # The window manager closes the window; the game ends, and with it all Orca had to say.
+    player.press("alt+F4", "F4", what="the close box")
+    if player.session.exit_code(timeout=10) != 0:
+        raise Failure("the close box: the game did not end with 0")
+
+
+def case_loss(player):
+    """A game lost by seven wrong guesses, then a new game stopped."""
+    start_game(player)
+    player.press("space", ["---"], what="the first game")
+    player.press("Tab", "A bouton", what="Tab to the letters")
+    for k, letter in enumerate("ABCDEF", 1):
+        player.press("space", ["---, " + stage(k)], what="wrong guess %d (%s)" % (k, letter))
+    player.press("space", ["PERDU ! mot : ZOU"], what="the loss (G)")
+    # From H back to Nouvelle partie: G to A, the status line, then Nouvelle partie (the
+    # disabled Stop is passed over).
+    for name in "GFEDCBA":
+        player.press("shift+Tab", name + " bouton", what="Shift+Tab")
+    player.press("shift+Tab", "Message", what="Shift+Tab")
+    player.press("shift+Tab", "Nouvelle partie bouton", what="Shift+Tab")
+    player.press("space", ["---"], what="a second game")
+    player.press("shift+Tab", "Stop bouton", what="Shift+Tab to Stop")
+    player.press("space", [WELCOME], what="Stop")
+
+
+def error_box_case(text):
+    def run(player):
+        # No key: the box comes up by itself; Return closes it and the game ends.
+        player.press(None, "Erreur", text, what="the box at start-up")
+        player.press("Return", what="Return on the box")
+        if player.session.exit_code(timeout=10) != 0:
+            raise Failure("the game did not end with 0 after its box")
+    return run
+
+
+CASES = {
+    "win": (["CADE"], (), case_win),
+    "loss": (["ZOU"], (), case_loss),
+    "no_dictionary": ([], ["dico.txt"], error_box_case(NO_DICTIONARY)),
+    "no_picture": (["ZOU"], ["04.png"], error_box_case(NO_PICTURES)),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--case", required=True, choices=sorted(CASES))
+    parser.add_argument("--program", required=True)
+    args = parser.parse_args()
+    if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                      stdout=subprocess.DEVNULL).returncode == 0:
+        print("FAILED: an Orca of this user is running already; Orca runs once per user")
+        return 1
+    words, missing, run = CASES[args.case]
+    root = tempfile.mkdtemp(prefix="gribanol-orca-")
+    workdir = os.path.join(root, "game")
+    os.makedirs(workdir)
+    gtk_e2e.make_fixture(workdir, words, missing)
+    session = OrcaSession([os.path.abspath(args.program)], workdir, args.case, root)
+    player = Player(session)
+    try:
+        session.prepare()
+        session.start()
+        run(player)
+    except Failure as e:
+        print("FAILED:", e)
+        return 1
+    finally:
+        session.close()
+        player.report()
+        print("transcript:\n" + "\n".join(session.transcript.lines()))
+        shutil.rmtree(root, ignore_errors=True)
+    print("passed:", args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
