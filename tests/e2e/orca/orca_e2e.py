@@ -43,6 +43,10 @@ AddVoice "fr" "MALE1" "fr"
 """
 
 
+class Part(str):
+    """A text expected anywhere in one of Orca's lines."""
+
+
 class Transcript:
     """The lines speech-dispatcher has spoken, read as they come."""
 
@@ -57,6 +61,17 @@ class Transcript:
         except FileNotFoundError:
             return []
 
+    @staticmethod
+    def says(line, text, whole):
+        """Whether the line is `text` (`whole`), or else is Orca's presentation of something
+        named `text`: the name first, then what Orca's release adds (role, state, a full stop)."""
+        line = line.strip()
+        if whole:
+            return line == text
+        if isinstance(text, Part):
+            return text in line
+        return line == text or (line.startswith(text) and not line[len(text)].isalnum())
+
     def hear(self, text, since, what, within=WITHIN, whole=False):
         """Waits until a line after those already matched holds `text` (is `text`, if
         `whole`), at most `within` seconds after `since`; returns that line and how long after
@@ -64,7 +79,7 @@ class Transcript:
         while True:
             lines = self.lines()
             for i in range(self.read, len(lines)):
-                if (lines[i].strip() == text) if whole else (text in lines[i]):
+                if Transcript.says(lines[i], text, whole):
                     late = time.monotonic() - since
                     self.read = i + 1
                     if late > within:
@@ -121,7 +136,7 @@ class OrcaSession(gtk_e2e.Session):
         super().spawn(["orca", "--debug-file", os.path.join(logs, "orca.log")],
                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Orca says that it is on once it listens.
-        self.transcript.hear("", time.monotonic(), "Orca starts", within=60)
+        self.transcript.hear(Part(""), time.monotonic(), "Orca starts", within=60)
         self.started = time.monotonic()
 
 
@@ -134,8 +149,9 @@ class Player:
 
     def press(self, key, *expected, what):
         """Presses `key` and checks that each expected text follows, in this order, within
-        WITHIN seconds of the key. A text in a list is a whole utterance; a plain one is part of
-        Orca's own."""
+        WITHIN seconds of the key. A text in a list is a whole utterance, the game's own; a plain
+        one is the name that begins one of Orca's (the role words after it are Orca's own and
+        change between its releases)."""
         since, within = time.monotonic(), WITHIN
         if key:
             self.session.xdotool("key", "--clearmodifiers", key)
@@ -158,14 +174,14 @@ def stage(k):
 
 def start_game(player):
     # No key: the window's caption and its first control, once the game is up.
-    player.press(None, CAPTION, "Nouvelle partie bouton", what="the start")
+    player.press(None, CAPTION, "Nouvelle partie", what="the start")
 
 
 def case_win(player):
     """A game won with one wrong guess, then the close box (Alt+F4)."""
     start_game(player)
-    player.press("space", "Message lecture seule texte", ["----"], what="the first game")
-    player.press("Tab", "A bouton", what="Tab to the letters")
+    player.press("space", "Message", ["----"], what="the first game")
+    player.press("Tab", "A", what="Tab to the letters")
     player.press("space", ["-A--"], what="a right guess (A)")
     player.press("space", ["-A--, " + stage(1)], what="a wrong guess (B)")
     player.press("space", ["CA--"], what="a right guess (C)")
@@ -181,25 +197,26 @@ def case_loss(player):
     """A game lost by seven wrong guesses, then a new game stopped."""
     start_game(player)
     player.press("space", ["---"], what="the first game")
-    player.press("Tab", "A bouton", what="Tab to the letters")
+    player.press("Tab", "A", what="Tab to the letters")
     for k, letter in enumerate("ABCDEF", 1):
         player.press("space", ["---, " + stage(k)], what="wrong guess %d (%s)" % (k, letter))
     player.press("space", ["PERDU ! mot : ZOU"], what="the loss (G)")
     # From H back to Nouvelle partie: G to A, the status line, then Nouvelle partie (the
     # disabled Stop is passed over).
     for name in "GFEDCBA":
-        player.press("shift+Tab", name + " bouton", what="Shift+Tab")
+        player.press("shift+Tab", name, what="Shift+Tab")
     player.press("shift+Tab", "Message", what="Shift+Tab")
-    player.press("shift+Tab", "Nouvelle partie bouton", what="Shift+Tab")
+    player.press("shift+Tab", "Nouvelle partie", what="Shift+Tab")
     player.press("space", ["---"], what="a second game")
-    player.press("shift+Tab", "Stop bouton", what="Shift+Tab to Stop")
+    player.press("shift+Tab", "Stop", what="Shift+Tab to Stop")
     player.press("space", [WELCOME], what="Stop")
 
 
 def error_box_case(text):
     def run(player):
         # No key: the box comes up by itself; Return closes it and the game ends.
-        player.press(None, "Erreur", text, what="the box at start-up")
+        # Orca names the box's role before its title ("alerte Erreur").
+        player.press(None, Part("Erreur"), text, what="the box at start-up")
         player.press("Return", what="Return on the box")
         if player.session.exit_code(timeout=10) != 0:
             raise Failure("the game did not end with 0 after its box")
