@@ -207,18 +207,11 @@ mergeInto(LibraryManager.library, {
     el.setAttribute('aria-label', name);
   },
 
-  // One utterance for screen readers, in a status region that is not seen.
+  // One utterance for screen readers, through the window's live region; what GB.say puts there
+  // at the end of the turn comes after it.
   GbAnnounce__deps: ['$GB'],
   GbAnnounce: function (text, length) {
-    var region = GB.announcer;
-    if (!region) {
-      region = GB.announcer = document.createElement('div');
-      region.setAttribute('role', 'status');
-      region.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;' +
-                             'clip:rect(0 0 0 0);white-space:nowrap';
-      document.body.appendChild(region);
-    }
-    region.textContent = GB.text(text, length);
+    if (GB.said) GB.said.textContent = GB.text(text, length);
   },
 
   GbSetEnabled__deps: ['$GB'],
