@@ -19,7 +19,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "gtk"))
 sys.path.insert(0, os.path.dirname(HERE))
 import gtk_e2e  # noqa: E402
-from game_facts import CAPTION, NO_DICTIONARY, NO_PICTURES, WELCOME, Failure  # noqa: E402
+from game_facts import (CAPTION, NO_DICTIONARY, NO_PICTURES, WELCOME, Failure,  # noqa: E402
+                        wait_for)
 
 # How long after a key what it causes must be heard; what comes with no key (the window, a box
 # at start-up) is timed from the game's start, which a sanitized build under load makes slow.
@@ -72,13 +73,16 @@ class Transcript:
             return text in line
         return line == text or (line.startswith(text) and not line[len(text)].isalnum())
 
-    def hear(self, text, since, what, within=WITHIN, whole=False):
+    def hear(self, text, since, what, within=WITHIN, whole=False, same_line=False):
         """Waits until a line after those already matched holds `text` (is `text`, if
         `whole`), at most `within` seconds after `since`; returns that line and how long after
         `since` it came."""
+        # With `same_line`, the line matched last may hold this text too: some releases of Orca
+        # say a box's title and text in one line.
+        first = max(0, self.read - 1) if same_line else self.read
         while True:
             lines = self.lines()
-            for i in range(self.read, len(lines)):
+            for i in range(first, len(lines)):
                 if Transcript.says(lines[i], text, whole):
                     late = time.monotonic() - since
                     self.read = i + 1
@@ -135,9 +139,28 @@ class OrcaSession(gtk_e2e.Session):
                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         super().spawn(["orca", "--debug-file", os.path.join(logs, "orca.log")],
                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Orca says that it is on once it listens.
+        # Orca speaks as it starts, before it listens to every event: the game starts once the
+        # accessibility registry has Orca's listener of window activations, without which a box
+        # at start-up goes unsaid.
         self.transcript.hear(Part(""), time.monotonic(), "Orca starts", within=60)
+        wait_for(self.orca_listens, "Orca listens to window activations", timeout=30)
         self.started = time.monotonic()
+
+    def orca_listens(self):
+        from gi.repository import Gio
+        flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+                 Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        if not hasattr(self, "a11y"):
+            session = Gio.DBusConnection.new_for_address_sync(
+                self.env["DBUS_SESSION_BUS_ADDRESS"], flags, None, None)
+            address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                        "GetAddress", None, None, Gio.DBusCallFlags.NONE, 5000,
+                                        None).unpack()[0]
+            self.a11y = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+        events = self.a11y.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                     "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
+                                     None, Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+        return any(event.lower().startswith("window:activate") for _, event in events)
 
 
 class Player:
@@ -157,10 +180,11 @@ class Player:
             self.session.xdotool("key", "--clearmodifiers", key)
         else:
             since, within = self.session.started, START_WITHIN
-        for text in expected:
+        for n, text in enumerate(expected):
             whole = isinstance(text, list)
             line, late = self.session.transcript.hear(text[0] if whole else text, since, what,
-                                                      within, whole)
+                                                      within, whole,
+                                                      n > 0 and isinstance(text, Part))
             self.heard.append((what, line, late))
 
     def report(self):
@@ -187,10 +211,20 @@ def case_win(player):
     player.press("space", ["CA--"], what="a right guess (C)")
     player.press("space", ["CAD-"], what="a right guess (D)")
     player.press("space", ["BRAVO ! mot : CADE"], what="the win (E)")
-    # The window manager closes the window; the game ends, and with it all Orca had to say.
-    player.press("alt+F4", "F4", what="the close box")
-    if player.session.exit_code(timeout=10) != 0:
-        raise Failure("the close box: the game did not end with 0")
+    # The window manager closes the window and the game ends at once, leaving Orca nothing of
+    # its own to say: whether Orca still echoes F4 depends on whether the window is gone first.
+    since = time.monotonic()
+    player.session.xdotool("key", "--clearmodifiers", "alt+F4")
+    code = player.session.exit_code(timeout=10)
+    ended = time.monotonic() - since
+    if code != 0 or ended > WITHIN:
+        raise Failure("the close box: the game ended with %s, %.2f s after the key" % (code, ended))
+    player.heard.append(("the close box", "(the game ended with 0)", ended))
+    time.sleep(0.5)
+    after = player.session.transcript.lines()[player.session.transcript.read:]
+    said = [line for line in after if "Potence" in line or "mot :" in line or "-" in line]
+    if said:
+        raise Failure("the close box: the game's words heard after it: %r" % said)
 
 
 def case_loss(player):
@@ -216,7 +250,7 @@ def error_box_case(text):
     def run(player):
         # No key: the box comes up by itself; Return closes it and the game ends.
         # Orca names the box's role before its title ("alerte Erreur").
-        player.press(None, Part("Erreur"), text, what="the box at start-up")
+        player.press(None, Part("Erreur"), Part(text), what="the box at start-up")
         player.press("Return", what="Return on the box")
         if player.session.exit_code(timeout=10) != 0:
             raise Failure("the game did not end with 0 after its box")
