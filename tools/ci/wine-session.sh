@@ -104,4 +104,9 @@ gribanol_wine_session() {
   x86_64-w64-mingw32-g++ -O2 -Wall -Wextra -Werror -municode -mwindows -static \
     -o "$scratch/desktop_holder.exe" "$root/tools/ci/desktop_holder.cpp"
   wine "$scratch/desktop_holder.exe" </dev/null >/dev/null 2>&1 &
+  # Wine's own services (services.exe, plugplay, rpcss, the desktop's explorer.exe) start with
+  # the first program that needs them and keep its standard handles: started here, by a program
+  # that has none of ours, so that they never hold a test's pipes open after its program ended
+  # (a test that ran first then waited until its time-out).
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
