@@ -96,7 +96,9 @@ mergeInto(LibraryManager.library, {
       } else if (changed[fields[0]]) {
         parts.push(GB.controls[fields[0]].textContent);
       }
-      if (parts.length) GB.said.textContent = parts.join(', ');
+      // Said already (the game never says one thing twice in a row): not said again.
+      var text = parts.join(', ');
+      if (parts.length && GB.said.textContent !== text) GB.said.textContent = text;
     },
     // The whole window is zoomed, as the browser's own zoom would, to the largest size the
     // page holds with a margin round it: every control keeps its rectangle in the window's
