@@ -10,8 +10,7 @@ mergeInto(LibraryManager.library, {
     order: [],      // control numbers in creation order: the Tab order
     queue: [],      // events not yet taken: a control number, or -1 for the close request
     waiter: null,   // resumes a TkWaitEvent that is waiting
-    said: null,     // the live region through which a screen reader hears each turn's result
-    changed: {},    // the controls whose text or name changed since the game last waited
+    said: null,     // the live region through which a screen reader hears what the game says
     // The loading line goes once the window or a box shows.
     unload: function () {
       var line = document.getElementById('gb-loading');
@@ -73,32 +72,6 @@ mergeInto(LibraryManager.library, {
           el.scrollLeft = Math.max(0, Math.min(wide, el.scrollLeft + by));
         }
       }
-    },
-    // At the end of a turn (the game waits again), what a player sees change is said, once:
-    // while a field other than the window's first (the masked word) shows, its text when it
-    // or the picture's name changed, followed by that name; else a new message of the first
-    // field, the status line.
-    say: function () {
-      var changed = GB.changed, fields = [], picture = null, parts = [];
-      GB.changed = {};
-      GB.order.forEach(function (id) {
-        var el = GB.controls[id];
-        if (el.tagName === 'CANVAS') { if (changed[id]) picture = el.getAttribute('aria-label'); }
-        else if (el.classList.contains('gb-field')) fields.push(id);
-      });
-      if (!GB.said || !fields.length) return;
-      var shown = fields.slice(1).filter(function (id) { return !GB.controls[id].hidden; });
-      if (shown.length) {
-        if (picture !== null || shown.some(function (id) { return changed[id]; })) {
-          shown.forEach(function (id) { parts.push(GB.controls[id].textContent); });
-          if (picture) parts.push(picture);
-        }
-      } else if (changed[fields[0]]) {
-        parts.push(GB.controls[fields[0]].textContent);
-      }
-      // Said already (the game never says one thing twice in a row): not said again.
-      var text = parts.join(', ');
-      if (parts.length && GB.said.textContent !== text) GB.said.textContent = text;
     },
     // The whole window is zoomed, as the browser's own zoom would, to the largest size the
     // page holds with a margin round it: every control keeps its rectangle in the window's
@@ -169,7 +142,7 @@ mergeInto(LibraryManager.library, {
       el.textContent = GB.text(text, length);
       el.onclick = function () { GB.push(id); };
     } else if (kind === 1) {
-      // A read-only text box: what a player must hear of its changes is said through GB.said.
+      // A read-only text box: what a player must hear of its changes the game says (TkAnnounce).
       el = GB.element('div', 'gb-field');
       el.tabIndex = 0;
       el.setAttribute('role', 'textbox');
@@ -195,22 +168,19 @@ mergeInto(LibraryManager.library, {
 
   GbSetText__deps: ['$GB'],
   GbSetText: function (id, text, length) {
-    var el = GB.controls[id], now = GB.text(text, length);
-    if (el.textContent !== now) GB.changed[id] = true;
-    el.textContent = now;
+    GB.controls[id].textContent = GB.text(text, length);
   },
 
-  // A name for screen readers; the drawing area is a picture, whose new name is said (GB.say).
+  // A name for screen readers; the drawing area is a picture.
   GbSetAccessibleName__deps: ['$GB'],
   GbSetAccessibleName: function (id, text, length) {
     var el = GB.controls[id], name = GB.text(text, length);
     if (el.tagName === 'CANVAS') el.setAttribute('role', 'img');
-    if (el.getAttribute('aria-label') !== name) GB.changed[id] = true;
     el.setAttribute('aria-label', name);
   },
 
-  // One utterance for screen readers, through the window's live region; what GB.say puts there
-  // at the end of the turn comes after it.
+  // One utterance for screen readers, through the window's live region: a new text node, so
+  // that the same words said again are heard again.
   GbAnnounce__deps: ['$GB'],
   GbAnnounce: function (text, length) {
     if (GB.said) GB.said.textContent = GB.text(text, length);
@@ -262,7 +232,6 @@ mergeInto(LibraryManager.library, {
 
   GbWaitEvent__deps: ['$GB'],
   GbWaitEvent: function () {
-    GB.say();
     return Asyncify.handleSleep(function (wakeUp) { GB.waiter = wakeUp; });
   },
 
@@ -332,7 +301,6 @@ mergeInto(LibraryManager.library, {
     if (GB.frame) GB.frame.remove();
     GB.frame = GB.client = GB.waiter = GB.said = null;
     GB.controls = {};
-    GB.changed = {};
     GB.order = [];
     GB.queue = [];
     document.documentElement.setAttribute('data-gribanol', 'ended');  // for a host page
