@@ -63,6 +63,7 @@ trap 'exit 130' INT TERM
 # hunt PHASE: REPEAT runs; each failed test's name goes into $counts/PHASE, once a run.
 hunt() {
   local phase=$1 run failed
+  shift
   : >"$counts/$phase"
   for ((run = 1; run <= repeat; run++)); do
     rm -f "$build/Testing/Temporary/LastTestsFailed.log"
