@@ -60,6 +60,7 @@ struct State {
     std::map<int, Area> areas;
     std::map<int, bool> buttons;            // the push buttons, by number
     std::deque<TkEvent> events;
+    SIZE frame{};                           // the window's outer size, kept on a smaller screen
 };
 
 State& S() {
@@ -168,6 +169,15 @@ LRESULT CALLBACK ControlProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam,
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     State& s = S();
     switch (message) {
+    case WM_GETMINMAXINFO: {
+        // Windows keeps a window within the screen's size and its frame's, from its creation
+        // on: on a smaller screen the game's window keeps its size, the part past the screen's
+        // edge off the screen, rather than lose the controls there.
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMaxTrackSize.x = std::max(limits->ptMaxTrackSize.x, s.frame.cx);
+        limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, s.frame.cy);
+        return 0;
+    }
     case WM_PRINT:
         PrintInto(hwnd, reinterpret_cast<HDC>(wParam), lParam);
         return 0;
@@ -316,6 +326,7 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    s.frame = SIZE{width, height};
     // The outer frame is centred on the primary screen, or put at its edge when it is larger.
     int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
     int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);

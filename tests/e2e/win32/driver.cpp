@@ -7,6 +7,7 @@
 // every check held.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <iterator>
 #include <map>
@@ -738,6 +739,34 @@ void WritesNothing() {
           "HKCU is as it was" + Differences(before.second, after.second));
 }
 
+// Run in a Wine desktop smaller than the framed window in one direction (tests/e2e/win32/
+// in_desktop.sh): the window keeps its size, and its frame is centred where it fits and at the
+// screen's top or left edge where it does not.
+void ScreenEdge() {
+    Session session(gScenario.c_str());
+    if (!session.ready) return;
+    Game& g = session.g;
+    const int screen[2] = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT frame{};
+    CHECK(GetWindowRect(g.window, &frame));
+    const int pos[2] = {frame.left, frame.top}, size[2] = {frame.right - frame.left, frame.bottom - frame.top};
+    std::printf("screen %d by %d, frame %d by %d at %d, %d\n", screen[0], screen[1], size[0], size[1],
+                pos[0], pos[1]);
+    Check(size[0] > screen[0] || size[1] > screen[1], __LINE__, "the screen is smaller than the window");
+    RECT client{};
+    GetClientRect(g.window, &client);
+    Check(client.right == 392 && client.bottom == 245, __LINE__,
+          "the client area keeps its 392 by 245 pixels (got " + std::to_string(client.right) + " by " +
+              std::to_string(client.bottom) + ")");
+    for (int axis = 0; axis < 2; ++axis) {
+        bool placed = size[axis] > screen[axis] ? pos[axis] == 0
+                                                : std::abs(2 * pos[axis] + size[axis] - screen[axis]) <= 1;
+        Check(placed, __LINE__, std::string(axis ? "vertically" : "horizontally") +
+                                    (size[axis] > screen[axis] ? " at the screen's edge" : " centred"));
+    }
+    CloseAndCheckExit(g);
+}
+
 // The system's text colour for the time of a scenario, as a dark or high-contrast theme sets it
 // (HKCU\Control Panel\Colors\WindowText). A running Wine desktop reads that value only when
 // it starts, so the colour is changed as the display settings change it, for every program.
@@ -995,6 +1024,8 @@ int wmain(int argc, wchar_t** argv) {
         {L"keys", Keys},
         {L"wide-word", WideWord},
         {L"writes-nothing", WritesNothing},
+        {L"narrow-screen", ScreenEdge},
+        {L"low-screen", ScreenEdge},
         {L"bm-click", AccessibilityClick},
         {L"white-text", WhiteSystemText},
         {L"planted-dlls", PlantedDlls},
