@@ -5,8 +5,8 @@
 # Every run has its own Xvfb, window manager, D-Bus session and accessibility bus (from
 # gtk_e2e.py), a private HOME, the French locale compiled into a folder of its own, and its own
 # speech-dispatcher, whose only output module writes each utterance to a transcript file
-# instead of playing it (libao's null driver stands for the sound card). Orca is one per user:
-# CTest runs these cases one at a time.
+# instead of playing it (libao's null driver stands for the sound card). Orca allows one Orca
+# per user: each runs in a PID namespace of its own, and CTest runs the cases one at a time.
 import argparse
 import os
 import shutil
@@ -137,7 +137,13 @@ class OrcaSession(gtk_e2e.Session):
                        "-S", os.path.join(self.root, "speechd.sock"),
                        "-C", os.path.join(self.root, "speechd"), "-L", logs],
                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        super().spawn(["orca", "--debug-file", os.path.join(logs, "orca.log")],
+        # Orca refuses to start while another Orca of this user runs anywhere on the machine
+        # (it looks for one in /proc): in a PID namespace of its own, with its own /proc, it
+        # sees only itself. Root makes one as it is (a user namespace cannot be made inside a
+        # chroot, where the Debian 13 stage runs); another user needs a user namespace for it.
+        user = [] if os.geteuid() == 0 else ["--user", "--map-current-user"]
+        super().spawn(["unshare", *user, "--pid", "--fork", "--mount-proc", "--kill-child",
+                       "orca", "--debug-file", os.path.join(logs, "orca.log")],
                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Orca speaks as it starts, before it listens to every event: the game starts once the
         # accessibility registry has Orca's listener of window activations, without which a box
@@ -145,6 +151,17 @@ class OrcaSession(gtk_e2e.Session):
         self.transcript.hear(Part(""), time.monotonic(), "Orca starts", within=60)
         wait_for(self.orca_listens, "Orca listens to window activations", timeout=30)
         self.started = time.monotonic()
+
+    def registry_call(self, path, interface, method):
+        from gi.repository import Gio
+        return self.a11y.call_sync("org.a11y.atspi.Registry", path, interface, method, None,
+                                   None, Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+
+    def applications(self):
+        """The bus names of the applications the accessibility registry knows."""
+        return [name for name, _ in self.registry_call("/org/a11y/atspi/accessible/root",
+                                                       "org.a11y.atspi.Accessible",
+                                                       "GetChildren")]
 
     def orca_listens(self):
         from gi.repository import Gio
@@ -157,9 +174,8 @@ class OrcaSession(gtk_e2e.Session):
                                         "GetAddress", None, None, Gio.DBusCallFlags.NONE, 5000,
                                         None).unpack()[0]
             self.a11y = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-        events = self.a11y.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
-                                     "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
-                                     None, Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+        events = self.registry_call("/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                                    "GetRegisteredEvents")
         return any(event.lower().startswith("window:activate") for _, event in events)
 
 
@@ -270,10 +286,6 @@ def main():
     parser.add_argument("--case", required=True, choices=sorted(CASES))
     parser.add_argument("--program", required=True)
     args = parser.parse_args()
-    if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                      stdout=subprocess.DEVNULL).returncode == 0:
-        print("FAILED: an Orca of this user is running already; Orca runs once per user")
-        return 1
     words, missing, run = CASES[args.case]
     root = tempfile.mkdtemp(prefix="gribanol-orca-")
     workdir = os.path.join(root, "game")
@@ -281,18 +293,31 @@ def main():
     gtk_e2e.make_fixture(workdir, words, missing)
     session = OrcaSession([os.path.abspath(args.program)], workdir, args.case, root)
     player = Player(session)
+    failed = False
     try:
         session.prepare()
         session.start()
         run(player)
     except Failure as e:
         print("FAILED:", e)
+        print("the game %s; its window %s" % (
+            "runs" if session.game.poll() is None else "ended with %s" % session.game.poll(),
+            "shows" if session.find_window(CAPTION) else "does not show"))
+        try:
+            print("applications on the accessibility bus:", session.applications())
+        except Exception as why:  # noqa: BLE001 - only a diagnostic
+            print("applications on the accessibility bus: unknown (%s)" % why)
+        failed = True
         return 1
     finally:
         session.close()
         player.report()
         print("transcript:\n" + "\n".join(session.transcript.lines()))
-        shutil.rmtree(root, ignore_errors=True)
+        if failed:
+            # Orca's debug log and speech-dispatcher's, for finding out why.
+            print("logs kept in", os.path.join(root, "logs"))
+        else:
+            shutil.rmtree(root, ignore_errors=True)
     print("passed:", args.case)
     return 0
 
