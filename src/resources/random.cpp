@@ -43,12 +43,14 @@ static uint64_t NextRandom() {
     return result;
 }
 
-uint64_t RandomBelow(uint64_t bound) {
+uint64_t UniformBelow(uint64_t bound, uint64_t (*next)()) {
     if (bound == 0) return 0;  // no integer to choose from
     // Reject the lowest (2^64 mod bound) values so that every result is equally likely.
     uint64_t threshold = (0 - bound) % bound;
     for (;;) {
-        uint64_t r = NextRandom();
+        uint64_t r = next();
         if (r >= threshold) return r % bound;
     }
 }
+
+uint64_t RandomBelow(uint64_t bound) { return UniformBelow(bound, NextRandom); }

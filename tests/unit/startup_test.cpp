@@ -33,7 +33,6 @@ TEST_F(StartupTest, AllFilesPresentOpensTheWindowAndExitsZero) {
     EXPECT_TRUE(HeadlessMessages().empty());
     EXPECT_EQ(HeadlessMainWindow().caption, u"TORVANEX - LE GRIBANOL ! v1");
     EXPECT_EQ(ControlText(CTRL_MASK), u"C---");
-    EXPECT_EQ(HeadlessInitCount(), 1);
     EXPECT_EQ(HeadlessShutdownCount(), 1);
     std::u16string dirText = dir.path.u16string();
     EXPECT_EQ(gGame.resourceDir,

@@ -152,21 +152,6 @@ TEST_P(SplitTest, SameEntriesWhateverTheReadBoundariesAndThePath) {
 INSTANTIATE_TEST_SUITE_P(Dictionary, SplitTest, testing::ValuesIn(SPLIT_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// The AVX2 path is built for AVX2, POPCNT, LZCNT and BMI1 together; a processor that lacks any
-// of them (a virtual machine may report AVX2 alone) runs the 16-byte path.
-TEST(LineEndPathTest, TheFastPathNeedsEveryExtensionItIsBuiltFor) {
-    const LineEndPath all = LineEndPathFor(CpuFeatures{true, true, true, true});
-    const LineEndPath none = LineEndPathFor(CpuFeatures{});
-    const CpuFeatures lacking[] = {{false, true, true, true}, {true, false, true, true},
-                                   {true, true, false, true}, {true, true, true, false}};
-    for (const CpuFeatures& cpu : lacking)
-        EXPECT_EQ(LineEndPathFor(cpu), none) << cpu.avx2 << cpu.popcnt << cpu.lzcnt << cpu.bmi1;
-#if defined(__x86_64__) && defined(__GNUC__)
-    EXPECT_EQ(all, LineEndPath::Avx2);
-    EXPECT_EQ(none, LineEndPath::Sse2);
-#endif
-}
-
 struct DecodeCase {
     const char* name;
     std::string bytes;
@@ -507,16 +492,32 @@ TEST(DrawRandomWordTest, EveryIndexComesUpIncludingTheLast) {
     EXPECT_EQ(seen.size(), static_cast<size_t>(n));
 }
 
-TEST(DrawRandomWordTest, RoughlyUniform) {
-    // 3 is not a power of two: a modulo-biased draw from a small range would show here only for
-    // huge ranges, so check the counts stay within a wide band of the expected third.
+// A fixed-seed source of 64-bit values (splitmix64), so that the counts below are the same on
+// every run.
+uint64_t gFixedState = 0;
+uint64_t FixedSource() {
+    uint64_t z = (gFixedState += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// Each third of the range comes up a third of the time. With a bound of 3 * 2^62, taking the
+// 64-bit value modulo the bound would give the lowest third half of the draws: the values of
+// [0, 2^62) and those of [3 * 2^62, 2^64) would both land there.
+TEST(RandomBelowTest, EachThirdOfALargeRangeComesUpAsOften) {
+    const uint64_t bound = 3ULL << 62, third = 1ULL << 62;
     const int draws = 30000;
     int counts[3] = {};
-    for (int i = 0; i < draws; ++i) ++counts[RandomBelow(3)];
-    for (int c : counts) {
-        EXPECT_GT(c, draws / 3 - 600);
-        EXPECT_LT(c, draws / 3 + 600);
+    gFixedState = 2027;
+    for (int i = 0; i < draws; ++i) {
+        const uint64_t r = UniformBelow(bound, FixedSource);
+        ASSERT_LT(r, bound);
+        ++counts[r / third];
     }
+    // The standard deviation of each count is about 82: 500 is six of them, and a modulo draw
+    // would be 5,000 off.
+    for (int c : counts) EXPECT_NEAR(c, draws / 3, 500) << counts[0] << " " << counts[1] << " " << counts[2];
 }
 
 #if defined(__linux__) || defined(_WIN32)

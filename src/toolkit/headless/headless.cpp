@@ -26,7 +26,6 @@ struct State {
     std::vector<HeadlessMessage> messages;
     std::vector<std::u16string> announcements;
     std::deque<QueuedEvent> events;
-    int inits = 0;
     int shutdowns = 0;
     int waits = 0;
     bool failInit = false;
@@ -95,7 +94,6 @@ TkColor Pixel(const std::vector<TkColor>& pixels, const HeadlessControl* c, int 
 }  // namespace
 
 bool TkInit() {
-    ++S().inits;
     return !S().failInit;
 }
 
@@ -231,7 +229,6 @@ const HeadlessFont* HeadlessFindFont(int fontId) {
 }
 const std::vector<HeadlessMessage>& HeadlessMessages() { return S().messages; }
 const std::vector<std::u16string>& HeadlessAnnouncements() { return S().announcements; }
-int HeadlessInitCount() { return S().inits; }
 int HeadlessShutdownCount() { return S().shutdowns; }
 int HeadlessWaitCount() { return S().waits; }
 TkColor HeadlessScreenPixel(int id, int x, int y) {

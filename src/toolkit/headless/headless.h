@@ -59,7 +59,6 @@ const std::vector<int>& HeadlessCreationOrder();
 const HeadlessFont* HeadlessFindFont(int fontId);
 const std::vector<HeadlessMessage>& HeadlessMessages();
 const std::vector<std::u16string>& HeadlessAnnouncements();  // what TkAnnounce said, in order
-int HeadlessInitCount();
 int HeadlessShutdownCount();
 int HeadlessWaitCount();  // how many times the game waited for an event
 
