@@ -10,6 +10,7 @@
 #   --load      only the phase beside the load; --no-load only the quiet one (default: both)
 #   -j JOBS     CTest's parallel jobs (default: the number of cores)
 #   the rest    passed to CTest, e.g. -R '^gtk_e2e_' to hunt in the GTK end-to-end tests
+# CTest's output of each run in which a test failed is kept in build/PRESET/flake-hunt/.
 # The load is one busy loop per core, at the tests' own priority; it ends with the hunt, whatever
 # way the hunt ends. Installs nothing.
 set -uo pipefail
@@ -49,11 +50,16 @@ stop_load() {
   load_pids=()
 }
 counts=$(mktemp -d)
+# CTest's output of every run in which a test failed, kept for reading.
+logs="$build/flake-hunt"
+rm -rf "$logs"
+mkdir -p "$logs"
 finish() { stop_load; rm -rf "$counts"; }
 if [ "$stage" = windows ]; then
   # shellcheck source=tools/ci/wine-session.sh
   source "$root/tools/ci/wine-session.sh"
   gribanol_wine_session  # its exit trap ends the session, with the hunt's exit code
+  # shellcheck disable=SC2154  # rc is set in the trap itself
   trap 'rc=$?; finish; (exit $rc); _gribanol_wine_cleanup' EXIT
 else
   trap finish EXIT
@@ -73,12 +79,13 @@ hunt() {
     if [ -f "$build/Testing/Temporary/LastTestsFailed.log" ]; then
       cut -d: -f2- "$build/Testing/Temporary/LastTestsFailed.log" >>"$counts/$phase"
       failed=$(grep -c . "$build/Testing/Temporary/LastTestsFailed.log")
+      cp "$counts/last.log" "$logs/$phase-$run.log"
     elif ! grep -q '100% tests passed' "$counts/last.log"; then
       tail -n 20 "$counts/last.log"
       die "run $run of the $phase phase ended without a test result"
     fi
-    say "$phase run $run/$repeat: $failed failed ($(grep -oE 'out of [0-9]+' "$counts/last.log" | tail -n 1 |
-        cut -d ' ' -f 3) tests)"
+    say "$phase run $run/$repeat: $failed failed ($(grep -oE 'tests failed out of [0-9]+' "$counts/last.log" |
+        tail -n 1 | cut -d ' ' -f 5) tests)"
   done
 }
 
@@ -97,7 +104,7 @@ done
 say "build/$preset, $repeat runs a phase, ctest -j$jobs${*:+ $*}, in $((SECONDS - started)) s:"
 for phase in $phases; do
   if [ -s "$counts/$phase" ]; then
-    say "$phase: tests that failed at least once (runs failed, name):"
+    say "$phase: tests that failed at least once (runs failed, name; CTest's output of those runs in build/$preset/flake-hunt/):"
     sort "$counts/$phase" | uniq -c | sort -rn | sed 's/^/  /'
   else
     say "$phase: no test failed"
