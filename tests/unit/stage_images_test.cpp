@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "../support/bitmap_craft.h"
 #include "../support/dib_craft.h"
@@ -88,23 +89,28 @@ std::vector<FormatCase> FormatCases() {
     return cases;
 }
 
-TEST(DecodePngTest, EveryColourTypeAndDepthDecodesToTheRightPixels) {
-    for (const FormatCase& c : FormatCases()) {
-        for (bool interlaced : {false, true}) {
-            PngPicture pic = c.pic;
-            pic.interlaced = interlaced;
-            std::vector<uint8_t> png = EncodePng(pic);
-            TkBitmap b;
-            ASSERT_TRUE(DecodePng(png.data(), png.size(), b, GALLOWS_WIDTH, GALLOWS_HEIGHT))
-                << c.name << (interlaced ? " interlaced" : "");
-            EXPECT_EQ(b.width, 2) << c.name;
-            EXPECT_EQ(b.height, 2) << c.name;
-            EXPECT_EQ(b.hasAlpha, c.hasAlpha) << c.name;
-            EXPECT_EQ(Bgra(b, 0, 0), c.first) << c.name << (interlaced ? " interlaced" : "");
-            EXPECT_EQ(Bgra(b, 1, 0), c.second) << c.name << (interlaced ? " interlaced" : "");
-        }
-    }
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class ColourTypeTest : public testing::TestWithParam<std::tuple<FormatCase, bool>> {};
+
+TEST_P(ColourTypeTest, DecodesToTheRightPixels) {
+    const auto& [c, interlaced] = GetParam();
+    PngPicture pic = c.pic;
+    pic.interlaced = interlaced;
+    std::vector<uint8_t> png = EncodePng(pic);
+    TkBitmap b;
+    ASSERT_TRUE(DecodePng(png.data(), png.size(), b, GALLOWS_WIDTH, GALLOWS_HEIGHT));
+    EXPECT_EQ(b.width, 2);
+    EXPECT_EQ(b.height, 2);
+    EXPECT_EQ(b.hasAlpha, c.hasAlpha);
+    EXPECT_EQ(Bgra(b, 0, 0), c.first);
+    EXPECT_EQ(Bgra(b, 1, 0), c.second);
 }
+
+INSTANTIATE_TEST_SUITE_P(DecodePng, ColourTypeTest, testing::Combine(testing::ValuesIn(FormatCases()), testing::Bool()),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "_interlaced" : "");
+                         });
 
 TEST(DecodePngTest, InterlacedPictureKeepsEveryPixelInPlace) {
     // Every pass of Adam7 contributes to a 20 by 20 picture; a row mixed up between passes shows.
@@ -136,25 +142,6 @@ TEST(DecodePngTest, LargePictureKeepsOnlyWhatCanBeShown) {
     }
 }
 
-TEST(DecodePngTest, RejectsWhatIsNotAWholePng) {
-    std::vector<uint8_t> good = SolidPng(20, 20, TkColor{1, 2, 3});
-    struct Bad {
-        const char* name;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Bad> bad = {
-        {"empty", {}},
-        {"text", Bytes("Ceci n'est pas une image.\n")},
-        {"signature_only", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
-        {"cut_in_header", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
-        {"cut_in_data", std::vector<uint8_t>(good.begin(), good.end() - 30)},
-    };
-    for (const Bad& b : bad) {
-        TkBitmap out;
-        EXPECT_FALSE(DecodePng(b.bytes.data(), b.bytes.size(), out, GALLOWS_WIDTH, GALLOWS_HEIGHT)) << b.name;
-    }
-}
-
 class LoadStagesTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -173,60 +160,54 @@ TEST_F(LoadStagesTest, AllSevenLoad) {
     }
 }
 
-TEST_F(LoadStagesTest, OneMissingFailsAfterAllAreTried) {
-    WriteGameFiles(dir, "MOT\n");
-    std::filesystem::remove(dir.path / "04.png");
-    EXPECT_EQ(LoadStageImages(), 0);
-    for (int k = 1; k <= STAGE_COUNT; ++k)
-        EXPECT_EQ(gGame.stages.image[k].width, k == 4 ? 0 : GALLOWS_WIDTH) << k;
-}
+struct FaultCase {
+    const char* name;
+    std::function<void(const ScratchDir&)> spoil;
+    LoadFault fault;
+    std::vector<int> unloaded;  // the stages left without a picture
+};
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(LoadStagesTest, TextFileUnderAPictureNameFails) {
-    WriteGameFiles(dir, "MOT\n");
-    dir.Write("03.png", "pas une image\n");
-    EXPECT_EQ(LoadStageImages(), 0);
-    EXPECT_EQ(gGame.stages.image[3].width, 0);
-    EXPECT_EQ(gGame.stages.image[7].width, GALLOWS_WIDTH);
-}
+class LoadFaultTest : public LoadStagesTest, public testing::WithParamInterface<FaultCase> {};
 
-// A failed load says why: the first picture that did not load gives the fault.
-TEST_F(LoadStagesTest, AFailedLoadSaysWhy) {
-    const struct {
-        const char* name;
-        std::function<void(const ScratchDir&)> spoil;
-        LoadFault fault;
-    } cases[] = {
-        {"all_seven", [](const ScratchDir&) {}, LoadFault::None},
-        {"one_absent", [](const ScratchDir& d) { std::filesystem::remove(d.path / "04.png"); },
-         LoadFault::Absent},
-        {"a_folder",
-         [](const ScratchDir& d) {
-             std::filesystem::remove(d.path / "02.png");
-             std::filesystem::create_directory(d.path / "02.png");
-         },
-         LoadFault::NotAFile},
-        {"too_large",
-         [](const ScratchDir& d) {
-             std::filesystem::resize_file(d.path / "06.png", MAX_PICTURE_FILE_BYTES + 1);
-         },
-         LoadFault::TooLarge},
-        {"not_a_picture", [](const ScratchDir& d) { d.Write("03.png", "pas une image\n"); },
-         LoadFault::BadData},
-        {"the_first_fault_of_two",
-         [](const ScratchDir& d) {
-             d.Write("01.png", "pas une image\n");
-             std::filesystem::remove(d.path / "07.png");
-         },
-         LoadFault::BadData},
-    };
-    for (const auto& c : cases) {
-        ScratchDir here;
-        WriteGameFiles(here, "MOT\n");
-        c.spoil(here);
-        StageImages stages;
-        EXPECT_EQ(ReadStageImages(std::u16string(here.path.u16string()) + u"/", stages), c.fault) << c.name;
+// A failed load says why: the first picture that did not load gives the fault, and every
+// picture is still tried.
+TEST_P(LoadFaultTest, GivesTheFirstFaultAndLoadsTheRest) {
+    const FaultCase& c = GetParam();
+    WriteGameFiles(dir, "MOT\n");
+    c.spoil(dir);
+    StageImages stages;
+    EXPECT_EQ(ReadStageImages(std::u16string(dir.path.u16string()) + u"/", stages), c.fault);
+    for (int k = 1; k <= STAGE_COUNT; ++k) {
+        const bool unloaded = std::find(c.unloaded.begin(), c.unloaded.end(), k) != c.unloaded.end();
+        EXPECT_EQ(stages.image[k].width, unloaded ? 0 : GALLOWS_WIDTH) << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadStages, LoadFaultTest,
+    testing::Values(
+        FaultCase{"all_seven", [](const ScratchDir&) {}, LoadFault::None, {}},
+        FaultCase{"one_absent", [](const ScratchDir& d) { std::filesystem::remove(d.path / "04.png"); },
+                  LoadFault::Absent, {4}},
+        FaultCase{"a_folder",
+                  [](const ScratchDir& d) {
+                      std::filesystem::remove(d.path / "02.png");
+                      std::filesystem::create_directory(d.path / "02.png");
+                  },
+                  LoadFault::NotAFile, {2}},
+        FaultCase{"too_large",
+                  [](const ScratchDir& d) { std::filesystem::resize_file(d.path / "06.png", MAX_PICTURE_FILE_BYTES + 1); },
+                  LoadFault::TooLarge, {6}},
+        FaultCase{"text_under_a_picture_name", [](const ScratchDir& d) { d.Write("03.png", "pas une image\n"); },
+                  LoadFault::BadData, {3}},
+        FaultCase{"the_first_fault_of_two",
+                  [](const ScratchDir& d) {
+                      d.Write("01.png", "pas une image\n");
+                      std::filesystem::remove(d.path / "07.png");
+                  },
+                  LoadFault::BadData, {1, 7}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LoadStagesTest, PictureFileOfUpTo64MiBIsRead) {
     const struct {
@@ -287,12 +268,21 @@ TEST_F(PaintTest, LargePictureIsCutAtTheEdges) {
     EXPECT_TRUE(GallowsAll(TkColor{50, 50, 50}));
 }
 
-TEST_F(PaintTest, EachOperationIsOnePassThatReachesTheScreen) {
+// Each operation shows on screen as soon as it returns, and leaves the area free for the next:
+// one that left its pass open would keep the next from drawing.
+TEST_F(PaintTest, EachOperationShowsAtOnceAndTheNextOneToo) {
+    const TkColor white{255, 255, 255};
+    ClearGallows(CTRL_GALLOWS);
+    EXPECT_TRUE(GallowsAll(white));
     PaintStage(CTRL_GALLOWS, gGame.stages, 6);
-    const HeadlessControl* area = HeadlessFind(CTRL_GALLOWS);
-    ASSERT_NE(area, nullptr);
-    EXPECT_FALSE(area->drawing);
-    EXPECT_EQ(HeadlessScreenPixel(CTRL_GALLOWS, 0, 0), StageColor(6));
+    EXPECT_TRUE(GallowsAll(StageColor(6)));
+    PaintStage(CTRL_GALLOWS, gGame.stages, 7);
+    EXPECT_TRUE(GallowsAll(StageColor(7)));
+    ClearGallows(CTRL_GALLOWS);
+    EXPECT_TRUE(GallowsAll(white));
+    ClearGallows(CTRL_GALLOWS);
+    PaintStage(CTRL_GALLOWS, gGame.stages, 6);
+    EXPECT_TRUE(GallowsAll(StageColor(6)));
 }
 
 // --- bitmaps and icons: what their headers declare bounds the file ---

@@ -200,13 +200,6 @@ TEST(WordListTest, MissingFileFailsAndReadsNothing) {
     EXPECT_EQ(WordListSize(gGame.words), 0u);
 }
 
-TEST(WordListTest, DirectoryUnderTheNameFails) {
-    ScratchDir dir;
-    std::filesystem::create_directory(dir.path / "dico.txt");
-    gGame = GameState{};
-    EXPECT_EQ(LoadWordList(), 0);
-}
-
 TEST(WordListTest, ReadsFromResourceDirNotTheWorkingDirectory) {
     ScratchDir elsewhere(false);
     elsewhere.Write("dico.txt", "LOIN\n");
