@@ -22,62 +22,6 @@ void WriteFile(const fs::path& path, const Bytes& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-int Channels(int colorType) {
-    switch (colorType) {
-        case 0: return 1;  // grey
-        case 2: return 3;  // RGB
-        case 3: return 1;  // palette
-        case 4: return 2;  // grey + alpha
-        default: return 4; // RGBA
-    }
-}
-
-// Filter byte 0 and packed samples for each row of the sub-image x0 + dx*i, y0 + dy*j.
-void AppendRows(Bytes& raw, int width, int height, int colorType, int depth, int x0, int y0,
-                int dx, int dy) {
-    int channels = Channels(colorType);
-    unsigned maxSample = depth == 16 ? 0xFFFFu : (1u << depth) - 1;
-    for (int y = y0; y < height; y += dy) {
-        if (x0 >= width) return;
-        raw.push_back(0);
-        unsigned acc = 0;
-        int bits = 0;
-        for (int x = x0; x < width; x += dx) {
-            for (int ch = 0; ch < channels; ++ch) {
-                unsigned v = static_cast<unsigned>(x * 37 + y * 11 + ch * 71) * 2654435761u;
-                v = (v >> 7) & maxSample;
-                if (depth == 16) {
-                    raw.push_back(static_cast<uint8_t>(v >> 8));
-                    raw.push_back(static_cast<uint8_t>(v));
-                } else if (depth == 8) {
-                    raw.push_back(static_cast<uint8_t>(v));
-                } else {
-                    acc = (acc << depth) | v;
-                    bits += depth;
-                    if (bits == 8) {
-                        raw.push_back(static_cast<uint8_t>(acc));
-                        acc = 0;
-                        bits = 0;
-                    }
-                }
-            }
-        }
-        if (bits > 0) raw.push_back(static_cast<uint8_t>(acc << (8 - bits)));
-    }
-}
-
-Bytes ImageData(int width, int height, int colorType, int depth, bool interlaced) {
-    Bytes raw;
-    if (!interlaced) {
-        AppendRows(raw, width, height, colorType, depth, 0, 0, 1, 1);
-    } else {
-        static const int ADAM7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-        for (const auto& p : ADAM7) AppendRows(raw, width, height, colorType, depth, p[0], p[1], p[2], p[3]);
-    }
-    return craft::Deflate(raw);
-}
-
 Bytes Picture(int width, int height, int colorType, int depth, bool interlaced, bool trns,
               const std::vector<Bytes>& extra = {}) {
     std::vector<Bytes> chunks = extra;
@@ -97,10 +41,14 @@ Bytes Picture(int width, int height, int colorType, int depth, bool interlaced, 
         else t = {0, 1, 0, 2, 0, 3};
         chunks.push_back(craft::Chunk("tRNS", t));
     }
-    chunks.push_back(craft::Chunk("IDAT", ImageData(width, height, colorType, depth, interlaced)));
-    return craft::File(craft::IhdrData(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                                       depth, colorType, interlaced),
-                       chunks);
+    // Samples spread over the whole range of the depth.
+    const unsigned maxSample = depth == 16 ? 0xFFFFu : (1u << depth) - 1;
+    return craft::Picture(
+        width, height, colorType, depth, interlaced,
+        [maxSample](int x, int y, int ch) {
+            return ((static_cast<unsigned>(x * 37 + y * 11 + ch * 71) * 2654435761u) >> 7) & maxSample;
+        },
+        chunks);
 }
 
 void MakePictureSeeds(const fs::path& dir) {

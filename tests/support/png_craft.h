@@ -1,10 +1,12 @@
-// png_craft.h: builds PNG files chunk by chunk, for the fuzz seeds and the bad-input tests.
+// png_craft.h: builds PNG files chunk by chunk, for the fuzz seeds, the unit tests and the
+// Windows end-to-end driver.
 #pragma once
 
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +80,65 @@ inline Bytes DeflateZeroRows(size_t rowBytes, uint64_t rows) {
     return out;
 }
 
+// The raw sample of channel `channel` of pixel (x, y), at the file's bit depth; channels follow
+// the colour type (palette index, grey, grey and alpha, RGB, RGBA).
+using Sample = std::function<unsigned(int x, int y, int channel)>;
+
+inline int Channels(int colorType) {
+    switch (colorType) {
+        case 0: return 1;  // grey
+        case 2: return 3;  // RGB
+        case 3: return 1;  // palette
+        case 4: return 2;  // grey + alpha
+        default: return 4; // RGBA
+    }
+}
+
+// Filter byte 0 and packed samples for each row of the sub-image x0 + dx*i, y0 + dy*j.
+inline void AppendRows(Bytes& raw, int width, int height, int colorType, int depth, int x0, int y0,
+                       int dx, int dy, const Sample& sample) {
+    const int channels = Channels(colorType);
+    for (int y = y0; y < height; y += dy) {
+        if (x0 >= width) return;
+        raw.push_back(0);
+        unsigned acc = 0;
+        int bits = 0;
+        for (int x = x0; x < width; x += dx) {
+            for (int ch = 0; ch < channels; ++ch) {
+                const unsigned v = sample(x, y, ch);
+                if (depth == 16) {
+                    raw.push_back(static_cast<uint8_t>(v >> 8));
+                    raw.push_back(static_cast<uint8_t>(v));
+                } else if (depth == 8) {
+                    raw.push_back(static_cast<uint8_t>(v));
+                } else {
+                    acc = (acc << depth) | v;
+                    bits += depth;
+                    if (bits == 8) {
+                        raw.push_back(static_cast<uint8_t>(acc));
+                        acc = 0;
+                        bits = 0;
+                    }
+                }
+            }
+        }
+        if (bits > 0) raw.push_back(static_cast<uint8_t>(acc << (8 - bits)));
+    }
+}
+
+// The compressed image data of `sample`, in Adam7's seven passes when `interlaced`.
+inline Bytes ImageData(int width, int height, int colorType, int depth, bool interlaced, const Sample& sample) {
+    Bytes raw;
+    if (!interlaced) {
+        AppendRows(raw, width, height, colorType, depth, 0, 0, 1, 1, sample);
+    } else {
+        static const int ADAM7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& p : ADAM7) AppendRows(raw, width, height, colorType, depth, p[0], p[1], p[2], p[3], sample);
+    }
+    return Deflate(raw);
+}
+
 // A whole file: signature, IHDR, the given chunks in order, IEND.
 inline Bytes File(const Bytes& ihdr, const std::vector<Bytes>& chunks) {
     Bytes out = Signature();
@@ -87,6 +148,14 @@ inline Bytes File(const Bytes& ihdr, const std::vector<Bytes>& chunks) {
     c = Chunk("IEND", {});
     out.insert(out.end(), c.begin(), c.end());
     return out;
+}
+
+// A whole picture of `sample`: the chunks of `before` (PLTE, tRNS...) come before its image data.
+inline Bytes Picture(int width, int height, int colorType, int depth, bool interlaced, const Sample& sample,
+                     std::vector<Bytes> before = {}) {
+    before.push_back(Chunk("IDAT", ImageData(width, height, colorType, depth, interlaced, sample)));
+    return File(IhdrData(static_cast<uint32_t>(width), static_cast<uint32_t>(height), depth, colorType, interlaced),
+                before);
 }
 
 // A complete, valid, all-black picture of grey samples at 1 bit: the smallest file that

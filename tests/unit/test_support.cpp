@@ -2,7 +2,6 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "../support/png_craft.h"
 #include "game/controls.h"
 #include "game/game_state.h"
 #include "game/rules.h"
@@ -58,87 +58,26 @@ void ScratchDir::Write(const std::string& name, const std::string& text) const {
     Write(name, Bytes(text));
 }
 
-static void AppendToVector(png_structp png, png_bytep data, size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-static void NoFlush(png_structp) {}
-
-// What WritePng needs, all made before libpng runs: its errors leave with a longjmp, which must
-// not skip the destructor of a C++ object.
-struct PngToWrite {
-    const PngPicture* pic;
-    const png_color* palette;
-    int paletteSize;
-    png_bytepp rows;
-    std::vector<uint8_t>* out;
-};
-
-static bool WritePng(const PngToWrite& w) {
-    const PngPicture& pic = *w.pic;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    png_color_16 trns{};
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, w.out, AppendToVector, NoFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height),
-                 pic.bitDepth, pic.colorType,
-                 pic.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (w.paletteSize > 0) png_set_PLTE(png, info, w.palette, w.paletteSize);
-    if (!pic.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, pic.paletteAlpha.data(), static_cast<int>(pic.paletteAlpha.size()), nullptr);
-    } else if (pic.trnsGrey >= 0) {
-        trns.gray = static_cast<png_uint_16>(pic.trnsGrey);
-        png_set_tRNS(png, info, nullptr, 0, &trns);
-    } else if (pic.trnsRed >= 0) {
-        trns.red = static_cast<png_uint_16>(pic.trnsRed);
-        trns.green = static_cast<png_uint_16>(pic.trnsGreen);
-        trns.blue = static_cast<png_uint_16>(pic.trnsBlue);
-        png_set_tRNS(png, info, nullptr, 0, &trns);
-    }
-    png_write_info(png, info);
-    png_write_image(png, w.rows);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 std::vector<uint8_t> EncodePng(const PngPicture& pic) {
-    std::vector<png_color> plte;
-    for (TkColor c : pic.palette) plte.push_back(png_color{c.r, c.g, c.b});
-    int channels = pic.colorType == 0 || pic.colorType == 3 ? 1
-                   : pic.colorType == 4                      ? 2
-                   : pic.colorType == 2                      ? 3
-                                                              : 4;
-    size_t rowBits = static_cast<size_t>(pic.width) * channels * pic.bitDepth;
-    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(pic.height),
-                                           std::vector<uint8_t>((rowBits + 7) / 8));
-    for (int y = 0; y < pic.height; ++y) {
-        size_t bit = 0;
-        for (int x = 0; x < pic.width; ++x) {
-            for (int ch = 0; ch < channels; ++ch) {
-                unsigned v = pic.sample(x, y, ch);
-                for (int b = pic.bitDepth - 1; b >= 0; --b, ++bit)
-                    if ((v >> b) & 1) rows[y][bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
-            }
-        }
+    std::vector<craft::Bytes> before;
+    if (!pic.palette.empty()) {
+        craft::Bytes plte;
+        for (TkColor c : pic.palette) plte.insert(plte.end(), {c.r, c.g, c.b});
+        before.push_back(craft::Chunk("PLTE", plte));
     }
-    std::vector<png_bytep> pointers;
-    for (auto& r : rows) pointers.push_back(r.data());
-    std::vector<uint8_t> out;
-    out.reserve(1 << 16);
-    if (!WritePng(PngToWrite{&pic, plte.data(), static_cast<int>(plte.size()), pointers.data(), &out}))
-        throw std::runtime_error("EncodePng failed");
-    return out;
+    craft::Bytes trns;
+    auto putBe16 = [&trns](int v) { trns.insert(trns.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)}); };
+    if (!pic.paletteAlpha.empty()) {
+        trns = pic.paletteAlpha;
+    } else if (pic.trnsGrey >= 0) {
+        putBe16(pic.trnsGrey);
+    } else if (pic.trnsRed >= 0) {
+        putBe16(pic.trnsRed);
+        putBe16(pic.trnsGreen);
+        putBe16(pic.trnsBlue);
+    }
+    if (!trns.empty()) before.push_back(craft::Chunk("tRNS", trns));
+    return craft::Picture(pic.width, pic.height, pic.colorType, pic.bitDepth, pic.interlaced, pic.sample, before);
 }
 
 std::vector<uint8_t> SolidPng(int width, int height, TkColor color) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../../support/bitmap_craft.h"
+#include "../../support/png_craft.h"
 
 int gFailures = 0;
 
@@ -90,30 +91,11 @@ void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
     Check(ok, __LINE__, "writing " + Narrow(path));
 }
 
-static void AppendPng(png_structp png, png_bytep data, size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-static void NoFlush(png_structp) {}
-
 // RGB rows, three bytes a pixel, top to bottom.
 static std::vector<uint8_t> EncodeRgbPng(int width, int height, const std::vector<uint8_t>& rgb) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, AppendPng, NoFlush);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&rgb[static_cast<size_t>(y) * width * 3]));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return craft::Picture(width, height, 2, 8, false, [&rgb, width](int x, int y, int ch) -> unsigned {
+        return rgb[(static_cast<size_t>(y) * width + x) * 3 + ch];
+    });
 }
 
 std::vector<uint8_t> ReadBytes(const std::wstring& path) {
