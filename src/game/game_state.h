@@ -17,8 +17,8 @@ struct GameState {
     // game's text, which play.cpp keeps.
     std::u16string_view statusText;
     Utf16Text targetWord;        // the word of the game in progress; empty outside a game
+    Utf16Text maskedWord;        // the word as shown, MASK_CHAR where not yet revealed
     uint32_t triedLetters;       // bit (c - 'A') for each letter c tried in this game
-    size_t hiddenLeft;           // units of targetWord still hidden (a hyphen never is)
     int8_t wrongGuesses;         // 0 to 7
     int8_t gameOver;             // 1 while no game is in progress
 };

@@ -45,14 +45,13 @@ static bool Tried(char16_t c) {
     return c >= u'A' && c <= u'Z' && (gGame.triedLetters >> (c - u'A') & 1u) != 0;
 }
 
-// The masked word: each unit of the word as its letter once tried, otherwise MASK_CHAR. Only
-// the units shown are made (a hyphen and MASK_CHAR look alike, so one shows as the other).
+// What the field shows of the masked word: its first units, made here so that showing it takes
+// no memory whatever the word's size (it holds only "-" and the letters A to Z).
 static std::u16string_view MakeMask() {
-    const std::u16string_view word = gGame.targetWord.view();
-    const size_t shown = std::min(word.size(), MAX_SHOWN_CHARACTERS);
-    for (size_t p = 0; p < shown; ++p) gShownMask[p] = Tried(word[p]) ? word[p] : MASK_CHAR;
-    size_t length = shown;
-    if (word.size() > shown) gShownMask[length++] = SHOWN_CUT_MARK;
+    const std::u16string_view mask = gGame.maskedWord.view();
+    const size_t shown = std::min(mask.size(), MAX_SHOWN_CHARACTERS);
+    size_t length = mask.copy(gShownMask, shown);
+    if (mask.size() > shown) gShownMask[length++] = SHOWN_CUT_MARK;
     return std::u16string_view(gShownMask, length);
 }
 
@@ -78,14 +77,15 @@ static void StartGame() {
         TkAnnounce(TEXT_EMPTY_DICTIONARY);
         return;
     }
-    // The word is the one thing a game takes memory for, as much as its line is long.
-    if (!DrawGameWord(gGame.targetWord)) {
+    // The word and its mask are the only things a game takes memory for, as much as its line
+    // is long; either may be refused.
+    if (!DrawGameWord(gGame.targetWord) || !gGame.maskedWord.Allocate(gGame.targetWord.size())) {
+        gGame.targetWord.Clear();
         TkMessageBox(TEXT_ERROR_TITLE, TEXT_NO_MEMORY_FOR_WORD);
         return;
     }
-    const std::u16string_view word = gGame.targetWord.view();
+    std::fill_n(gGame.maskedWord.data(), gGame.maskedWord.size(), MASK_CHAR);
     gGame.triedLetters = 0;
-    gGame.hiddenLeft = word.size() - static_cast<size_t>(std::count(word.begin(), word.end(), MASK_CHAR));
     TkSetBackground(CTRL_STATUS, COLOR_WHITE);
     TkSetVisible(CTRL_MASK, true);
     TkSetText(CTRL_STATUS, TEXT_CHOOSE_LETTER);
@@ -122,18 +122,23 @@ static void GuessLetter(int control) {
     TkSetEnabled(control, false);
     if (Tried(letter)) return;  // its button was disabled: a message sent to it anyway
 
-    // The letter has not been tried in this game, so each of its positions was still hidden.
+    // The letter has not been tried in this game, so each of its positions is still hidden:
+    // every one of them is revealed by this guess.
     const std::u16string_view word = gGame.targetWord.view();
-    const size_t found = static_cast<size_t>(std::count(word.begin(), word.end(), letter));
+    char16_t* const mask = gGame.maskedWord.data();
+    size_t found = 0;
+    for (size_t p = word.find(letter); p != std::u16string_view::npos; p = word.find(letter, p + 1)) {
+        mask[p] = letter;
+        ++found;
+    }
     gGame.triedLetters |= 1u << (letter - u'A');
 
     if (found != 0) {
-        gGame.hiddenLeft -= found;
-        const std::u16string_view mask = ShowMask();
-        if (gGame.hiddenLeft == 0)
+        const std::u16string_view shown = ShowMask();
+        if (gGame.maskedWord.view() == word)
             EndGame(COLOR_GREEN, TEXT_WON_PREFIX);
         else
-            TkAnnounce(mask);
+            TkAnnounce(shown);
         return;
     }
 
@@ -166,7 +171,7 @@ void ResetGame() {
     TkSetEnabled(CTRL_STOP, false);
     gGame.wrongGuesses = 0;
     gGame.triedLetters = 0;
-    gGame.hiddenLeft = 0;
+    gGame.maskedWord.Clear();
     gGame.targetWord.Clear();
     TkSetVisible(CTRL_MASK, false);
 }

@@ -360,12 +360,12 @@ TEST_F(GameMemoryTest, WordThatDoesNotFitShowsABoxAndTheGameGoesOn) {
     while (opens <= MOST && StartWithLittleMemory(opens << 20) != OPENED) ++opens;
     ASSERT_LE(opens, MOST) << "the dictionary does not fit in " << MOST << " MiB more";
     std::vector<int> seen;
-    for (size_t mib = opens; mib <= opens + 2 * WORD_MIB + 2; ++mib) {
+    for (size_t mib = opens; mib <= opens + 4 * WORD_MIB + 2; ++mib) {
         seen.push_back(StartWithLittleMemory(mib << 20, true));
         EXPECT_TRUE(seen.back() == WORD_BOX || seen.back() == OPENED) << mib << " MiB more: " << seen.back();
     }
     EXPECT_EQ(seen.front(), WORD_BOX) << "the word fits in the room of the start-up, " << opens << " MiB";
-    EXPECT_EQ(seen.back(), OPENED) << "the word does not fit in twice its size more";
+    EXPECT_EQ(seen.back(), OPENED) << "the word and its mask do not fit in four times its size more";
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, LittleMemoryTest, testing::ValuesIn(MEMORY_CASES),

@@ -21,6 +21,7 @@ void ExpectIdle(const std::u16string& status) {
     EXPECT_FALSE(ControlVisible(CTRL_MASK));
     for (int c = 'A'; c <= 'Z'; ++c) EXPECT_TRUE(ControlEnabled(c)) << char(c);
     EXPECT_TRUE(gGame.targetWord.empty());
+    EXPECT_TRUE(gGame.maskedWord.empty());
     EXPECT_EQ(gGame.triedLetters, 0u);
     EXPECT_EQ(gGame.wrongGuesses, 0);
 }
