@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "support/byte_order.h"
 #include "support/png_craft.h"
 #include "resources/stage_images.h"
 #include "game/controls.h"
@@ -26,12 +27,8 @@ namespace {
     std::abort();
 }
 
-uint32_t Be32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
+using byte_order::Be32;
+using byte_order::Le32;
 
 bool WellFormed(const TkBitmap& b, uint32_t width, uint32_t height, int keepWidth, int keepHeight) {
     return b.width == static_cast<int>(std::min<uint32_t>(width, static_cast<uint32_t>(keepWidth))) &&

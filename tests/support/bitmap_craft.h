@@ -8,30 +8,30 @@
 #include <ostream>
 #include <vector>
 
+#include "byte_order.h"
+
 namespace bitmap_craft {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void Put(Bytes& v, uint32_t x, int bytes) {
-    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-}
+using byte_order::PutLe;
 
 // A BITMAPINFOHEADER (40 bytes) without compression, or with `alphaMask` a BITMAPV5HEADER
 // (124 bytes) whose bit fields give the fourth byte of each pixel as alpha.
 inline void PutInfoHeader(Bytes& v, int width, int rows, int bits, uint32_t imageSize, bool alphaMask) {
-    Put(v, alphaMask ? 124 : 40, 4);
-    Put(v, static_cast<uint32_t>(width), 4);
-    Put(v, static_cast<uint32_t>(rows), 4);
-    Put(v, 1, 2);
-    Put(v, static_cast<uint32_t>(bits), 2);
-    Put(v, alphaMask ? 3 : 0, 4);  // BI_BITFIELDS or BI_RGB
-    Put(v, imageSize, 4);
-    for (int i = 0; i < 4; ++i) Put(v, 0, 4);
+    PutLe(v, alphaMask ? 124 : 40, 4);
+    PutLe(v, static_cast<uint32_t>(width), 4);
+    PutLe(v, static_cast<uint32_t>(rows), 4);
+    PutLe(v, 1, 2);
+    PutLe(v, static_cast<uint32_t>(bits), 2);
+    PutLe(v, alphaMask ? 3 : 0, 4);  // BI_BITFIELDS or BI_RGB
+    PutLe(v, imageSize, 4);
+    for (int i = 0; i < 4; ++i) PutLe(v, 0, 4);
     if (!alphaMask) return;
-    for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) Put(v, mask, 4);
-    Put(v, 0x73524742, 4);  // 'sRGB'
+    for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) PutLe(v, mask, 4);
+    PutLe(v, 0x73524742, 4);  // 'sRGB'
     v.resize(v.size() + 36 + 12, 0);  // end points and gamma, unused for sRGB
-    Put(v, 4, 4);                     // LCS_GM_IMAGES
+    PutLe(v, 4, 4);                     // LCS_GM_IMAGES
     v.resize(v.size() + 12, 0);       // no profile; reserved
 }
 
@@ -44,9 +44,9 @@ inline Bytes SolidBitmap(int width, int height, uint8_t r, uint8_t g, uint8_t b,
     const uint32_t imageSize = static_cast<uint32_t>(stride * height);
     const uint32_t headers = 14 + (alphaMask ? 124 : 40);
     Bytes v = {'B', 'M'};
-    Put(v, headers + imageSize, 4);
-    Put(v, 0, 4);
-    Put(v, headers, 4);
+    PutLe(v, headers + imageSize, 4);
+    PutLe(v, 0, 4);
+    PutLe(v, headers, 4);
     PutInfoHeader(v, width, height, bits, imageSize, alphaMask);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -63,14 +63,14 @@ inline Bytes SolidIcon(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
     const int maskStride = ((width + 31) / 32) * 4;
     const uint32_t imageSize = static_cast<uint32_t>(width * height * 4 + maskStride * height);
     Bytes v;
-    Put(v, 0, 2);
-    Put(v, 1, 2);  // an icon
-    Put(v, 1, 2);  // one image
+    PutLe(v, 0, 2);
+    PutLe(v, 1, 2);  // an icon
+    PutLe(v, 1, 2);  // one image
     v.insert(v.end(), {uint8_t(width), uint8_t(height), 0, 0});
-    Put(v, 1, 2);
-    Put(v, 32, 2);
-    Put(v, 40 + imageSize, 4);
-    Put(v, 6 + 16, 4);
+    PutLe(v, 1, 2);
+    PutLe(v, 32, 2);
+    PutLe(v, 40 + imageSize, 4);
+    PutLe(v, 6 + 16, 4);
     PutInfoHeader(v, width, height * 2, 32, imageSize, false);  // colour rows, then the mask rows
     for (int i = 0; i < width * height; ++i) v.insert(v.end(), {b, g, r, 255});
     v.resize(v.size() + maskStride * height, 0);  // all opaque
@@ -135,24 +135,24 @@ inline size_t RowBytes(int width, int bits) { return (static_cast<size_t>(width)
 // The info header, its masks and palette: what comes before the pixels.
 inline Bytes Headers(const Layout& l, int declaredHeight) {
     Bytes v;
-    Put(v, l.header, 4);
+    PutLe(v, l.header, 4);
     if (l.header == 12) {
-        Put(v, static_cast<uint32_t>(l.width), 2);
-        Put(v, static_cast<uint32_t>(declaredHeight), 2);
-        Put(v, 1, 2);
-        Put(v, static_cast<uint32_t>(l.bits), 2);
+        PutLe(v, static_cast<uint32_t>(l.width), 2);
+        PutLe(v, static_cast<uint32_t>(declaredHeight), 2);
+        PutLe(v, 1, 2);
+        PutLe(v, static_cast<uint32_t>(l.bits), 2);
     } else {
-        Put(v, static_cast<uint32_t>(l.width), 4);
-        Put(v, static_cast<uint32_t>(l.topDown ? -declaredHeight : declaredHeight), 4);
-        Put(v, 1, 2);
-        Put(v, static_cast<uint32_t>(l.bits), 2);
-        Put(v, l.compression, 4);
-        Put(v, 0, 4);  // the size of the pixels may be left out
-        Put(v, 2835, 4);
-        Put(v, 2835, 4);
-        Put(v, l.coloursUsed, 4);
-        Put(v, 0, 4);
-        for (uint32_t m : l.masks) Put(v, m, 4);  // after the header at 40 bytes, else inside it
+        PutLe(v, static_cast<uint32_t>(l.width), 4);
+        PutLe(v, static_cast<uint32_t>(l.topDown ? -declaredHeight : declaredHeight), 4);
+        PutLe(v, 1, 2);
+        PutLe(v, static_cast<uint32_t>(l.bits), 2);
+        PutLe(v, l.compression, 4);
+        PutLe(v, 0, 4);  // the size of the pixels may be left out
+        PutLe(v, 2835, 4);
+        PutLe(v, 2835, 4);
+        PutLe(v, l.coloursUsed, 4);
+        PutLe(v, 0, 4);
+        for (uint32_t m : l.masks) PutLe(v, m, 4);  // after the header at 40 bytes, else inside it
         if (l.header > 40) v.resize(l.header, 0);
         if (l.header >= 108) {
             v[56] = 'B', v[57] = 'G', v[58] = 'R', v[59] = 's';  // 'sRGB', little-endian
@@ -214,9 +214,9 @@ inline Bytes BitmapFileOf(const Layout& l, size_t gap = 0, const Bytes& after = 
     const Bytes headers = Headers(l, l.height);
     const Bytes rows = l.compression == 1 || l.compression == 2 ? RleRows(l) : PlainRows(l);
     Bytes v = {'B', 'M'};
-    Put(v, static_cast<uint32_t>(14 + headers.size() + gap + rows.size() + after.size()), 4);
-    Put(v, 0, 4);
-    Put(v, static_cast<uint32_t>(14 + headers.size() + gap), 4);
+    PutLe(v, static_cast<uint32_t>(14 + headers.size() + gap + rows.size() + after.size()), 4);
+    PutLe(v, 0, 4);
+    PutLe(v, static_cast<uint32_t>(14 + headers.size() + gap), 4);
     v.insert(v.end(), headers.begin(), headers.end());
     v.resize(v.size() + gap, 0xA5);
     v.insert(v.end(), rows.begin(), rows.end());
@@ -236,14 +236,14 @@ inline Bytes IconFileOf(const Layout& l, bool (*hidden)(int x, int y)) {
             if (hidden(x, l.height - 1 - r)) mask[stride * r + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     image.insert(image.end(), mask.begin(), mask.end());
     Bytes v;
-    Put(v, 0, 2);
-    Put(v, 1, 2);
-    Put(v, 1, 2);
+    PutLe(v, 0, 2);
+    PutLe(v, 1, 2);
+    PutLe(v, 1, 2);
     v.insert(v.end(), {static_cast<uint8_t>(l.width), static_cast<uint8_t>(l.height), 0, 0});
-    Put(v, 1, 2);
-    Put(v, static_cast<uint32_t>(l.bits), 2);
-    Put(v, static_cast<uint32_t>(image.size()), 4);
-    Put(v, 6 + 16, 4);
+    PutLe(v, 1, 2);
+    PutLe(v, static_cast<uint32_t>(l.bits), 2);
+    PutLe(v, static_cast<uint32_t>(image.size()), 4);
+    PutLe(v, 6 + 16, 4);
     v.insert(v.end(), image.begin(), image.end());
     return v;
 }

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "byte_order.h"
+
 namespace dib {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void PutLe(Bytes& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
+using byte_order::PutLe;
 
 // What a device-independent bitmap's header declares. `header` is its size: 12 for the old
 // core header (16-bit sides, no coding, 3-byte palette entries), 40 and up for the others.

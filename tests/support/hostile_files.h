@@ -63,7 +63,7 @@ inline Bytes ZlibZeros(uint64_t count) {
     }
     out.push_back(0x03);  // a final, empty block with fixed codes
     out.push_back(0x00);
-    craft::PutBe32(out, static_cast<uint32_t>((count % 65521) << 16 | 1));  // Adler-32 of zeros
+    craft::PutBe(out, static_cast<uint32_t>((count % 65521) << 16 | 1), 4);  // Adler-32 of zeros
     return out;
 }
 
@@ -118,7 +118,7 @@ inline Bytes TinyIdatsPng(size_t count) {
     Bytes rest = RawZeroBlocks(rows);
     rest.push_back(0x03);
     rest.push_back(0x00);
-    craft::PutBe32(rest, static_cast<uint32_t>((rows % 65521) << 16 | 1));
+    craft::PutBe(rest, static_cast<uint32_t>((rows % 65521) << 16 | 1), 4);
     return craft::File(craft::IhdrData(20, 20, 8, 2, false),
                        {craft::Chunk("IDAT", {0x78, 0xDA}), run, craft::Chunk("IDAT", rest)});
 }
@@ -253,7 +253,7 @@ inline Bytes EmptyBlocksPng(size_t fileBytes) {
     for (size_t i = 0; i < rows; ++i) w.Put(0, 8);
     w.Put(0x03, 8);
     w.Put(0x00, 8);
-    craft::PutBe32(w.out, static_cast<uint32_t>((rows % 65521) << 16 | 1));
+    craft::PutBe(w.out, static_cast<uint32_t>((rows % 65521) << 16 | 1), 4);
     return craft::File(craft::IhdrData(20, 20, 8, 2, false), {craft::Chunk("IDAT", w.out)});
 }
 

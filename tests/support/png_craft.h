@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "byte_order.h"
+
 namespace craft {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void PutBe32(Bytes& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
+using byte_order::PutBe;
 
 inline Bytes Signature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
 
@@ -32,14 +32,14 @@ inline Bytes Chunk(const char* type, const Bytes& data) {
     if (!data.empty()) std::memcpy(out.data() + 8, data.data(), data.size());
     out.resize(8 + data.size());
     uLong crc = crc32(0L, out.data() + 4, static_cast<uInt>(4 + data.size()));
-    PutBe32(out, static_cast<uint32_t>(crc));
+    PutBe(out, static_cast<uint32_t>(crc), 4);
     return out;
 }
 
 inline Bytes IhdrData(uint32_t width, uint32_t height, int bitDepth, int colorType, bool interlaced) {
     Bytes d;
-    PutBe32(d, width);
-    PutBe32(d, height);
+    PutBe(d, width, 4);
+    PutBe(d, height, 4);
     d.push_back(static_cast<uint8_t>(bitDepth));
     d.push_back(static_cast<uint8_t>(colorType));
     d.push_back(0);  // compression

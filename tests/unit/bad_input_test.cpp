@@ -375,7 +375,7 @@ TEST(PictureMemoryTest, ChunkThatClaimsGigabytesTakesNone) {
     // A file of 53 bytes whose text chunk says it holds 2 GB: refused as cut short, without
     // first making room for what it claims.
     Bytes liar = Cut(GoodPicture(), IHDR_END);
-    craft::PutBe32(liar, 0x7FFF0000);
+    craft::PutBe(liar, 0x7FFF0000, 4);
     for (char c : std::string("tEXtComment\0Grib", 16)) liar.push_back(static_cast<uint8_t>(c));
     EXPECT_EQ(DecodeWithLittleMemory(liar, 64u << 20), REFUSED);
 }

@@ -66,15 +66,14 @@ std::vector<uint8_t> EncodePng(const PngPicture& pic) {
         before.push_back(craft::Chunk("PLTE", plte));
     }
     craft::Bytes trns;
-    auto putBe16 = [&trns](int v) { trns.insert(trns.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)}); };
     if (!pic.paletteAlpha.empty()) {
         trns = pic.paletteAlpha;
     } else if (pic.trnsGrey >= 0) {
-        putBe16(pic.trnsGrey);
+        craft::PutBe(trns, static_cast<uint32_t>(pic.trnsGrey), 2);
     } else if (pic.trnsRed >= 0) {
-        putBe16(pic.trnsRed);
-        putBe16(pic.trnsGreen);
-        putBe16(pic.trnsBlue);
+        craft::PutBe(trns, static_cast<uint32_t>(pic.trnsRed), 2);
+        craft::PutBe(trns, static_cast<uint32_t>(pic.trnsGreen), 2);
+        craft::PutBe(trns, static_cast<uint32_t>(pic.trnsBlue), 2);
     }
     if (!trns.empty()) before.push_back(craft::Chunk("tRNS", trns));
     return craft::Picture(pic.width, pic.height, pic.colorType, pic.bitDepth, pic.interlaced, pic.sample, before);
