@@ -30,20 +30,22 @@ def _chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
+def encode_png(width, height, colour_type, rows, chunks=()):
+    """A PNG file of 8-bit samples: `rows` are its scanlines, top to bottom, and `chunks` the
+    (kind, data) pairs written before the image data (PLTE, tRNS)."""
+    raw = b"".join(b"\0" + bytes(row) for row in rows)  # filter type 0 (None): simple, deterministic
+    return (b"\x89PNG\r\n\x1a\n" +
+            _chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
+            b"".join(_chunk(kind, data) for kind, data in chunks) +
+            _chunk(b"IDAT", zlib.compress(raw, 9)) + _chunk(b"IEND", b""))
+
+
 def write_png(path, width, height, pixels, channels):
     """Save pixels (bytes, row-major, `channels` bytes per pixel: 3 = RGB, 4 = RGBA)."""
-    colour_type = {3: 2, 4: 6}[channels]
     stride = width * channels
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)  # filter type 0 (None) for every row: simple and deterministic
-        raw += pixels[y * stride:(y + 1) * stride]
-    png = b"\x89PNG\r\n\x1a\n"
-    png += _chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
-    png += _chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += _chunk(b"IEND", b"")
+    rows = (pixels[y * stride:(y + 1) * stride] for y in range(height))
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(encode_png(width, height, {3: 2, 4: 6}[channels], rows))
 
 
 # --------------------------------------------------------------------------

@@ -1,8 +1,13 @@
 # game_facts.py: what every end-to-end test of the game knows: its texts, colours and control
 # rectangles, the stage pictures of the fixtures, and the small checking helpers.
+import os
 import struct
+import sys
 import time
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                                "tools"))
+from make_stages import encode_png  # noqa: E402  the game's own PNG writer
 
 CAPTION = "TORVANEX - LE GRIBANOL ! v1"
 WELCOME = "Bienvenue sur le Gribanol X) !"
@@ -51,21 +56,10 @@ def ico_bytes(width, height, color):
 def png_bytes(width, height, color, alpha=None, palette=False):
     """A PNG of one solid colour: RGB, RGBA with the given alpha, or a one-entry palette made
     fully transparent by a transparency chunk."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(
-            ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    extra = b""
     if palette:
-        px, colour_type = b"\0", 3
-        extra = chunk(b"PLTE", bytes(color)) + chunk(b"tRNS", b"\0")
-    else:
-        px = bytes(color) + (bytes([alpha]) if alpha is not None else b"")
-        colour_type = 6 if alpha is not None else 2
-    raw = b"".join(b"\0" + px * width for _ in range(height))
-    ihdr = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + extra +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+        return encode_png(width, height, 3, [b"\0" * width] * height, [(b"PLTE", bytes(color)), (b"tRNS", b"\0")])
+    px = bytes(color) + (bytes([alpha]) if alpha is not None else b"")
+    return encode_png(width, height, 6 if alpha is not None else 2, [px * width] * height)
 
 
 class Failure(Exception):
