@@ -28,7 +28,7 @@ done
 lists=()
 for stage in "${stages[@]}"; do
   case "$stage" in
-    native) lists+=(core gtk unit-test bench gtk-test) ;;
+    native) lists+=(core gtk unit-test bench gtk-test orca-test) ;;
     windows) lists+=(core windows) ;;
     web) lists+=(web) ;;
     fuzz) lists+=(core fuzz unit-test) ;;

@@ -9,11 +9,17 @@ objdump=$2
 list=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-# objdump -p prints each DLL's imports under "DLL Name: X" as "vma hint name" lines; an import
-# by ordinal has no name after its number.
+# objdump -p prints each DLL's imports under "DLL Name: X", after a header line that names the
+# columns: binutils 2.40 writes "vma  hint  name" lines (an import by ordinal has no name after its
+# number); binutils 2.44 adds an ordinal column, "vma  <none>  hint  name" for an import by name
+# and the ordinal in place of "<none>" for one by ordinal.
 "$objdump" -p "$exe" | awk '
   /^[[:space:]]*DLL Name:/ { dll = tolower($3); next }
-  dll != "" && /^\t[0-9a-f]+\t/ { if (NF >= 3) print dll, $3; else print dll, "(ordinal " $2 ")" }
+  dll != "" && /^[[:space:]]*vma:/ { ordinal_column = ($0 ~ /Ordinal/); next }
+  dll != "" && /^\t[0-9a-f]+[\t ]/ {
+    if (ordinal_column) { if ($2 == "<none>" && NF >= 4) print dll, $4; else print dll, "(ordinal " $2 ")" }
+    else { if (NF >= 3) print dll, $3; else print dll, "(ordinal " $2 ")" }
+  }
 ' | sort -u >"$tmp/imports"
 grep -v '^#' "$list" | grep -v '^$' | sort -u >"$tmp/allowed"
 count=$(wc -l <"$tmp/imports")
