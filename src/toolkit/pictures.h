@@ -23,7 +23,7 @@ constexpr bool PictureSizeAllowed(long long width, long long height) {
 // --- Windows bitmaps and icons ---
 // The game decodes them itself (resources/bitmap_decoder.h), on every platform alike. They may
 // hold no more pixels than MAX_PLATFORM_PICTURE_PIXELS, checked against what the file's headers
-// declare before the decoder runs: at most 1 MiB of pixels.
+// declare before the decoder runs: at most 262,144 pixels (512 × 512), 1 MiB at 4 bytes each.
 enum class TkImageKind { Bitmap, Icon };
 inline constexpr uint64_t MAX_PLATFORM_PICTURE_PIXELS = 512 * 512;
 constexpr bool PlatformPictureSizeAllowed(long long width, long long height) {

@@ -47,8 +47,10 @@ struct TkEvent {
 };
 
 // --- life cycle and messages ---
-// Once, before anything else (common controls and COM on Windows). Returns false when nothing
-// can be shown at all (GTK without a display), after saying so on the standard error stream.
+// Once, before anything else (GTK opens the display; Windows loads nothing yet: the common
+// controls come with the window, COM with the first screen reader's question). Returns false
+// when nothing can be shown at all (GTK without a display), after saying so on the standard
+// error stream.
 bool TkInit();
 void TkShutdown();   // releases the window, its controls, fonts and pictures
 // A modal box with the given title and text, one OK button, no icon and no owner window.
@@ -56,9 +58,9 @@ void TkMessageBox(std::u16string_view title, std::u16string_view text);
 
 // --- the main window and its controls ---
 // Opens the one top-level window: fixed client size, caption and close box, centred on the
-// screen. It is on the screen by the time the first wait for an event blocks: Windows and the
-// page show it at once, GTK at that first wait, with its controls. Returns false when it
-// cannot be created.
+// screen. It is on the screen by the time the first wait for an event blocks: every backend
+// shows it here, and GTK draws it, with the controls made since, at that first wait. Returns
+// false when it cannot be created.
 bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHeight);
 bool TkCreateButton(int id, TkRect rect, std::u16string_view text);
 // A single-line read-only field with centred text, a sunken border and sideways scrolling.

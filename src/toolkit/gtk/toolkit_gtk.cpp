@@ -199,8 +199,8 @@ void ApplyColourAndFont(Control& c) {
     gtk_css_provider_load_from_data(c.css, css.c_str(), -1, nullptr);
 }
 
-// RGB24 keeps each pixel as a native 32-bit 0x00RRGGBB, which on a little-endian machine is the
-// bytes blue, green, red, unused: the order of TkBitmap.
+// RGB24 keeps each pixel as a native 32-bit 0x00RRGGBB; a TkBitmap's blue, green and red bytes
+// are put in it by shifts, whatever the machine's byte order, and its alpha is not kept.
 uint32_t* Row(cairo_surface_t* s, int y) {
     return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
                                        static_cast<size_t>(y) * cairo_image_surface_get_stride(s));
