@@ -6,6 +6,7 @@
 #include <oleacc.h>
 #include <psapi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -54,9 +55,12 @@ TEST_F(Win32Toolkit, MaskedWordFieldUsesArial24PointsOfTheDisplay) {
 
     LOGFONTW mask = FontOf(GetDlgItem(window, CTRL_MASK));
     // A negative height is the character height: 24 points are 32 pixels at 96 dots per inch and
-    // 48 at 144. The test runs at both, GRIBANOL_DPI saying which the display is set to.
+    // 48 at 144. The test runs at both, GRIBANOL_DPI saying which the display is set to. The
+    // program is not DPI-aware: where the system scales such programs (Windows 10 with GDI
+    // scaling, Wine 9 and later) it is told 96 whatever the display's setting, and draws at 96.
     if (const char* set = std::getenv("GRIBANOL_DPI")) {
-        EXPECT_EQ(dpi, std::atoi(set));
+        EXPECT_TRUE(dpi == std::atoi(set) || dpi == 96) << "told " << dpi << " dots per inch, set to " << set;
+        if (dpi != std::atoi(set)) std::printf("the system scales the program: it is told %d dots per inch\n", dpi);
     }
     EXPECT_EQ(mask.lfHeight, -MulDiv(24, dpi, 72));
     const std::pair<int, LONG> heights[] = {{96, -32}, {144, -48}};
