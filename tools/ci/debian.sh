@@ -137,6 +137,10 @@ done
 printf '#!/bin/sh\nexit 101\n' >"$tree/usr/sbin/policy-rc.d"
 chmod +x "$tree/usr/sbin/policy-rc.d"
 
+# The tree's root a mount of its own, so that inside it / is a mount point: a tool there that
+# makes a mount namespace of its own (unshare --mount-proc, as the screen reader's tests do)
+# can then set its propagation, which it cannot on a plain folder.
+mount --bind "$tree" "$tree"
 mount -t proc proc "$tree/proc"
 mount -t sysfs sysfs "$tree/sys"
 mount --bind /dev "$tree/dev"
