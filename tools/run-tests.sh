@@ -63,6 +63,7 @@ passed=0
 failed=0
 status=0
 times=()
+failures=()  # "stage: test" for each failed test, printed last, where a CI log's tail shows them
 for stage in "${stages[@]}"; do
   echo "=== stage: $stage ==="
   log=$(mktemp)
@@ -87,6 +88,15 @@ for stage in "${stages[@]}"; do
       good=$((total - bad))
     fi
   fi
+  # The failed tests: CTest's own list, or for a run in the tree the list that run closes on.
+  while IFS= read -r name; do
+    [ -n "$name" ] && failures+=("$stage: $name")
+  done < <(awk '/^The following tests FAILED:/ { on = 1; next }
+                on && /^[ \t]+[0-9]+ - / { sub(/^[ \t]+[0-9]+ - /, ""); own[++n] = $0; next }
+                { on = 0 }
+                /^Failed: / { sub(/^Failed: /, ""); tree[++m] = $0 }
+                END { if (m) for (i = 1; i <= m; i++) print tree[i]
+                      else for (i = 1; i <= n; i++) print own[i] }' "$log")
   if [ -n "$line" ]; then
     passed=$((passed + good))
     failed=$((failed + bad))
@@ -100,5 +110,6 @@ for stage in "${stages[@]}"; do
 done
 echo
 echo "Time per stage: $(IFS=,; echo "${times[*]}" | sed 's/,/, /g')"
+for f in "${failures[@]}"; do echo "Failed: $f"; done
 echo "Tests: $passed passed, $failed failed"
 exit $status
