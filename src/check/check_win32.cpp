@@ -1,5 +1,5 @@
-// check_win32.cpp: gribanol-dico on Windows: the masked-word field as the game creates it, an
-// EDIT control in the field's font, measured with GDI.
+// check_win32.cpp: gribanol-dico on Windows: the masked-word field made as the game makes it
+// (toolkit/win32/field.h), in the field's font, and words measured in it with GDI.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -11,6 +11,7 @@
 #include "check/check.h"
 #include "game/controls.h"
 #include "text/utf.h"
+#include "toolkit/win32/field.h"
 #include "toolkit/win32/system_dlls.h"
 #include "toolkit/win32/wide.h"
 
@@ -27,12 +28,6 @@ struct Gdi {
 Gdi g;
 // The large font's size against the field's: its advances are in 1/FINE of a pixel.
 constexpr int FINE = 64;
-
-HFONT FieldFace(int height) {
-    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, Wide(MASK_FONT_FACE).c_str());
-}
 
 long long Extent(HFONT font, std::u16string_view text) {
     SelectObject(g.dc, font);
@@ -59,27 +54,16 @@ void Write(HANDLE handle, FILE* file, std::u16string_view line) {
 }  // namespace
 
 bool OpenFieldFont(FieldFont& font) {
-    // The field with the styles and the font of the game's (TkCreateField and TkCreateFont in
-    // toolkit_win32.cpp), the common controls' version 6 EDIT as the game's manifest asks, so
-    // that text is measured as the EDIT draws it.
+    // The game's field and font, made by the toolkit's own code, in the common controls'
+    // version 6 EDIT as the game's manifest asks, so that text is measured as the game's field
+    // draws it.
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
     if (Dlls().initCommonControlsEx) Dlls().initCommonControlsEx(&icc);
-    HINSTANCE instance = GetModuleHandleW(nullptr);
     g.parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, WINDOW_CLIENT_WIDTH,
-                               WINDOW_CLIENT_HEIGHT, nullptr, nullptr, instance, nullptr);
-    if (g.parent)
-        g.field = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_READONLY |
-                                      ES_AUTOHSCROLL,
-                                  0, 0, MASK_FIELD_WIDTH, MASK_FIELD_HEIGHT, g.parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(CTRL_MASK)), instance,
-                                  nullptr);
-    if (HDC screen = GetDC(nullptr)) {
-        const int height = -MulDiv(MASK_FONT_POINTS, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
-        g.font = FieldFace(height);
-        g.large = FieldFace(height * FINE);
-    }
+                               WINDOW_CLIENT_HEIGHT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (g.parent) g.field = CreateFieldWindow(g.parent, CTRL_MASK, u"", RECT_MASK);
+    g.font = CreatePointFont(MASK_FONT_FACE, MASK_FONT_POINTS);
+    g.large = CreatePointFont(MASK_FONT_FACE, MASK_FONT_POINTS, FINE);
     if (g.field && g.font && g.large) g.dc = GetDC(g.field);
     if (!g.dc) {
         CloseFieldFont();

@@ -1,4 +1,5 @@
-// accessible_name.cpp: gives a control an accessible name other than its window text.
+// accessible_name.cpp: what a screen reader hears of the Win32 toolkit. A control gets an
+// accessible name other than its window text.
 //
 // A field's window text is its content, and the system's accessible object of an EDIT takes
 // its name from a label beside it, which our fields do not have. So the field answers the
@@ -8,11 +9,16 @@
 //
 // The same wrapper gives the focused control a description for a while: what the game
 // announces, which screen readers say when the focused control's description changes.
+//
+// The toolkit's TkSetAccessibleName and TkAnnounce are here too, on these.
 #include "toolkit/win32/accessible_name.h"
 
 #include <map>
 
+#include "toolkit/toolkit.h"
 #include "toolkit/win32/system_dlls.h"
+#include "toolkit/win32/toolkit_state.h"
+#include "toolkit/win32/wide.h"
 
 namespace {
 
@@ -180,4 +186,20 @@ bool AnnounceThrough(HWND h, const std::wstring& text) {
 void TellValueChanged(HWND h) {
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, h, OBJID_CLIENT, CHILDID_SELF);
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, h, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void TkAnnounce(std::u16string_view text) { AnnounceThrough(GetFocus(), Wide(text)); }
+
+void TkSetAccessibleName(int id, std::u16string_view name) {
+    HWND h = Control(id);
+    if (!h) return;
+    std::wstring wide = Wide(name);
+    if (S().areas.count(id)) {
+        // An owner-drawn static never paints its window text; screen readers read it as the
+        // control's name, and hear the change through the name-change event.
+        SetWindowTextW(h, wide.c_str());
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, h, OBJID_CLIENT, CHILDID_SELF);
+        return;
+    }
+    SetAccessibleName(h, wide);  // a field's window text is its content
 }

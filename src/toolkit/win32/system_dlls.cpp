@@ -10,6 +10,18 @@ void Find(HMODULE dll, const char* name, F& out) {
     out = dll ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name))) : nullptr;
 }
 
+// The functions of `Set`, looked up by `lookUp` on the first call only (each call site's lambda
+// is a type of its own, and so has a set of its own) and kept to the end of the process.
+template <typename Set, typename LookUp>
+const Set& LookedUpOnce(LookUp lookUp) {
+    static const Set set = [&] {
+        Set s;
+        lookUp(s);
+        return s;
+    }();
+    return set;
+}
+
 }  // namespace
 
 DllSearch KeepDllSearchSafe(SetDefaultDllDirectoriesFn setDefaultDllDirectories) {
@@ -31,41 +43,30 @@ DllSearch KeepDllSearchSafe() {
 }
 
 const SystemDlls& Dlls() {
-    static const SystemDlls dlls = [] {
-        SystemDlls d;
+    return LookedUpOnce<SystemDlls>([](SystemDlls& d) {
         HMODULE comctl = LoadLibraryW(L"comctl32.dll");
         Find(comctl, "InitCommonControlsEx", d.initCommonControlsEx);
         Find(comctl, "SetWindowSubclass", d.setWindowSubclass);
         Find(comctl, "DefSubclassProc", d.defSubclassProc);
         Find(comctl, "RemoveWindowSubclass", d.removeWindowSubclass);
-        return d;
-    }();
-    return dlls;
+    });
 }
 
 const AccessibilityDll& Oleacc() {
-    static const AccessibilityDll dll = [] {
-        AccessibilityDll d;
+    return LookedUpOnce<AccessibilityDll>([](AccessibilityDll& d) {
         HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
         Find(oleacc, "CreateStdAccessibleObject", d.createStdAccessibleObject);
         Find(oleacc, "LresultFromObject", d.lresultFromObject);
-        return d;
-    }();
-    return dll;
+    });
 }
 
 const ComDlls& Ole() {
-    static const ComDlls dlls = [] {
-        ComDlls d;
+    return LookedUpOnce<ComDlls>([](ComDlls& d) {
         HMODULE ole32 = LoadLibraryW(L"ole32.dll");
         Find(ole32, "CoInitializeEx", d.coInitializeEx);
         Find(ole32, "CoUninitialize", d.coUninitialize);
-        Find(ole32, "CoCreateInstance", d.coCreateInstance);
-        HMODULE oleaut32 = LoadLibraryW(L"oleaut32.dll");
-        Find(oleaut32, "SysAllocString", d.sysAllocString);
-        return d;
-    }();
-    return dlls;
+        Find(LoadLibraryW(L"oleaut32.dll"), "SysAllocString", d.sysAllocString);
+    });
 }
 
 namespace {
@@ -75,8 +76,7 @@ Com com = Com::NOT_TRIED;
 
 bool ComReady() {
     if (com == Com::NOT_TRIED)
-        com = Ole().coInitializeEx && Ole().coUninitialize && Ole().coCreateInstance &&
-                      Ole().sysAllocString &&
+        com = Ole().coInitializeEx && Ole().coUninitialize && Ole().sysAllocString &&
                       SUCCEEDED(Ole().coInitializeEx(nullptr, COINIT_APARTMENTTHREADED))
                   ? Com::READY
                   : Com::FAILED;

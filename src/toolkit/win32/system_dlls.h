@@ -48,13 +48,12 @@ const AccessibilityDll& Oleacc();
 struct ComDlls {
     HRESULT(WINAPI* coInitializeEx)(LPVOID, DWORD) = nullptr;
     void(WINAPI* coUninitialize)() = nullptr;
-    HRESULT(WINAPI* coCreateInstance)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*) = nullptr;
     BSTR(WINAPI* sysAllocString)(const OLECHAR*) = nullptr;
 };
 const ComDlls& Ole();
 
-// COM, started on this thread by the first use that needs it (the bitmap and icon decoders, a
-// screen reader's question) rather than at start-up: a game whose pictures are PNG files does
-// without it. True when COM is ready; ComEnd undoes a start that succeeded.
+// COM, started on this thread by the first use that needs it, a screen reader's question,
+// rather than at start-up: a game that no screen reader asks does without it. True when COM is
+// ready; ComEnd undoes a start that succeeded.
 bool ComReady();
 void ComEnd();
