@@ -15,7 +15,8 @@ HWND CreateChildWindow(HWND parent, int id, const wchar_t* cls, DWORD style, DWO
 }
 
 HWND CreateFieldWindow(HWND parent, int id, std::u16string_view text, TkRect rect) {
-    // Read-only EDIT controls take the focus and move their caret, but change nothing.
+    // A one-line EDIT (no ES_MULTILINE): the keyboard moves its caret through a text wider than
+    // it, which scrolls along; the client edge is its frame.
     return CreateChildWindow(parent, id, L"EDIT", WS_TABSTOP | ES_CENTER | ES_READONLY | ES_AUTOHSCROLL,
                              WS_EX_CLIENTEDGE, text, rect);
 }

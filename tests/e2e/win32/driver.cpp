@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "driver_support.h"
 
@@ -79,15 +80,17 @@ void CALLBACK OnNameChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG, LONG, DWORD, D
 }
 size_t NameChangesOf(HWND h) { return static_cast<size_t>(std::count(gNameChanges.begin(), gNameChanges.end(), h)); }
 
+// Whether `a` and `b` differ by more than `by` in a channel.
+bool Differ(Rgb a, Rgb b, int by) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > by;
+}
+
 // How many pixels of the status line's inside stand out clearly from its background: its text.
 int StatusTextPixels(const Game& g) {
     Rgb background = StatusBackground(g);
     int count = 0;
-    for (const Rgb& c : PixelsIn(g.window, RECT{4, 96, 388, 111})) {
-        int d = std::max({std::abs(c.r - background.r), std::abs(c.g - background.g),
-                          std::abs(c.b - background.b)});
-        if (d > 96) ++count;
-    }
+    for (const Rgb& c : PixelsIn(g.window, RECT{4, 96, 388, 111}))
+        if (Differ(c, background, 96)) ++count;
     return count;
 }
 
@@ -142,6 +145,141 @@ void Guess(Game& g, wchar_t letter) {
           std::string("letter ") + static_cast<char>(letter) + " is disabled after its guess");
 }
 
+// --- what the window and its controls do, read from outside ---
+
+// What the window's frame offers the mouse (WM_NCHITTEST, in screen pixels): along the middle of
+// its caption a system menu, the caption to drag it by and a close box, but no minimise or
+// maximise box; on each side and corner a border that does not resize it.
+void CheckFrame(const Game& g) {
+    RECT frame{};
+    GetWindowRect(g.window, &frame);
+    POINT client{0, 0};
+    ClientToScreen(g.window, &client);
+    auto hit = [&](int x, int y) {
+        DWORD_PTR r = HTNOWHERE;
+        SendMessageTimeoutW(g.window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000, &r);
+        return static_cast<LRESULT>(r);
+    };
+    std::set<LRESULT> caption;
+    for (int x = frame.left; x < frame.right; ++x) caption.insert(hit(x, (frame.top + client.y) / 2));
+    CHECK(caption.count(HTSYSMENU) && caption.count(HTCAPTION) && caption.count(HTCLOSE));
+    CHECK(!caption.count(HTMINBUTTON) && !caption.count(HTMAXBUTTON));
+    const int midX = (frame.left + frame.right) / 2, midY = (client.y + frame.bottom) / 2;
+    const int left = frame.left, top = frame.top, right = frame.right - 1, bottom = frame.bottom - 1;
+    const POINT edges[] = {{left, midY}, {right, midY},   {midX, top},     {midX, bottom},
+                           {left, top},  {right, top},    {left, bottom},  {right, bottom}};
+    for (const POINT& p : edges)
+        Check(hit(p.x, p.y) == HTBORDER, __LINE__,
+              "the frame at " + std::to_string(p.x) + "," + std::to_string(p.y) + " does not resize the window");
+}
+
+// A control's outer rectangle less `inset` pixels on each side, in the window's client pixels.
+RECT Inside(const Game& g, HWND h, int inset) {
+    RECT r = ClientRectIn(g.window, h);
+    return RECT{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+}
+
+// The columns of control `h`'s inside (within its frame) in which its text stands out from its
+// background, read at the inside's left edge: the first and the last, and how many there are in
+// all; first > last when none does.
+struct Columns {
+    int first, last, width;
+};
+Columns TextColumns(const Game& g, HWND h) {
+    const RECT r = Inside(g, h, 3);
+    const int w = r.right - r.left;
+    const std::vector<Rgb> pixels = PixelsIn(g.window, r);
+    Columns c{w, -1, w};
+    if (w <= 0 || pixels.size() != static_cast<size_t>(w) * (r.bottom - r.top)) return c;
+    const Rgb background = pixels[static_cast<size_t>(w) * ((r.bottom - r.top) / 2)];
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (Differ(pixels[i], background, 40)) {
+            c.first = std::min(c.first, static_cast<int>(i % w));
+            c.last = std::max(c.last, static_cast<int>(i % w));
+        }
+    return c;
+}
+// Whether the text is centred: as far from the left edge as from the right, give or take the
+// glyphs' side bearings.
+bool Centred(const Columns& c) { return c.first <= c.last && std::abs(c.first - (c.width - 1 - c.last)) <= 3; }
+std::string Describe(const Columns& c) {
+    return "columns " + std::to_string(c.first) + " to " + std::to_string(c.last) + " of " + std::to_string(c.width);
+}
+
+// Whether control `h` is framed: the middle pixel of each of its four outer sides differs from
+// what it shows inside.
+bool Framed(const Game& g, HWND h) {
+    const RECT r = Inside(g, h, 0);
+    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    const Rgb inside = PixelAt(g.window, r.left + 3, midY);
+    const POINT sides[] = {{midX, r.top}, {midX, r.bottom - 1}, {r.left, midY}, {r.right - 1, midY}};
+    for (const POINT& p : sides)
+        if (!Differ(PixelAt(g.window, p.x, p.y), inside, 24)) return false;
+    return true;
+}
+
+// What changes the text of a field that the player can edit, sent to the field itself with its
+// whole text selected (the game's own loop drops typed letters before any control sees them:
+// scenario keys). The clipboard holds another text for the paste.
+struct Edit {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+constexpr Edit EDITS[] = {
+    {"a typed letter", WM_CHAR, L'X', 1}, {"Backspace", WM_CHAR, VK_BACK, 1},
+    {"Delete", WM_KEYDOWN, VK_DELETE, 1}, {"a paste", WM_PASTE, 0, 0},
+    {"a cut", WM_CUT, 0, 0},              {"a clear", WM_CLEAR, 0, 0},
+};
+
+// Puts `text` on the clipboard, owned by window `owner`.
+bool ClipboardHolds(HWND owner, const std::wstring& text) {
+    if (!OpenClipboard(owner)) return false;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (memory) {
+        std::wmemcpy(static_cast<wchar_t*>(GlobalLock(memory)), text.c_str(), text.size() + 1);
+        GlobalUnlock(memory);
+    }
+    bool held = memory && SetClipboardData(CF_UNICODETEXT, memory);
+    if (memory && !held) GlobalFree(memory);
+    CloseClipboard();
+    return held;
+}
+
+// Field `h`'s text after `edit`, sent with its whole text selected; the selection is undone
+// afterwards.
+std::wstring AfterEdit(HWND h, const Edit& edit) {
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(h, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &r);
+    SendMessageTimeoutW(h, edit.message, edit.wParam, edit.lParam, SMTO_ABORTIFHUNG, 5000, &r);
+    std::wstring text = TextOf(h);
+    SendMessageTimeoutW(h, EM_SETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
+    return text;
+}
+
+// Each edit changes a field of the driver's own that the player could edit, and leaves the
+// game's field `h` as it was: the player cannot change what it says.
+void CheckReadOnly(HWND h, const std::string& name) {
+    static HWND editable = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 200, 20,
+                                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!CHECK(editable != nullptr)) return;
+    for (const Edit& e : EDITS) {
+        SetWindowTextW(editable, L"texte");
+        CHECK(ClipboardHolds(editable, L"coll\u00e9"));
+        Check(AfterEdit(editable, e) != L"texte", __LINE__, std::string(e.what) + " changes an editable field");
+        const std::wstring before = TextOf(h);
+        CHECK(ClipboardHolds(editable, L"coll\u00e9"));
+        const std::wstring after = AfterEdit(h, e);
+        DWORD_PTR r = 0;
+        if (!Check(after == before, __LINE__,
+                   std::string(e.what) + " leaves " + name + " as it was (got \"" + Narrow(after) + "\")"))
+            SendMessageTimeoutW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(before.c_str()), SMTO_ABORTIFHUNG,
+                                5000, &r);  // the next edit starts from the same text
+    }
+}
+
 // --- scenarios ---
 
 struct Expected {
@@ -160,9 +298,7 @@ void Layout() {
     wchar_t caption[128] = {};
     GetWindowTextW(g.window, caption, 128);
     CHECK_EQ_TEXT(std::wstring(caption), std::wstring(CAPTION));
-    LONG style = GetWindowLongW(g.window, GWL_STYLE);
-    CHECK((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU));
-    CHECK(!(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)));
+    CheckFrame(g);
     RECT client{};
     GetClientRect(g.window, &client);
     CHECK(client.right == 392 && client.bottom == 245);
@@ -202,14 +338,13 @@ void Layout() {
         Check(TextOf(h) == e.text, __LINE__, name + " text \"" + Narrow(e.text) + "\"");
         Check(Enabled(g, e.id) == e.enabled, __LINE__, name + " enabled state");
         Check(Visible(g, e.id) == e.visible, __LINE__, name + " visibility");
-        LONG s = GetWindowLongW(h, GWL_STYLE);
-        if (std::wstring(e.cls) == L"Edit") {
-            const LONG field = ES_CENTER | ES_READONLY | ES_AUTOHSCROLL;
-            Check((s & field) == field && !(s & ES_MULTILINE), __LINE__, name + " field style");
-            Check((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, __LINE__, name + " sunken");
-        } else if (std::wstring(e.cls) == L"Button") {
-            Check((s & BS_TYPEMASK) == BS_PUSHBUTTON, __LINE__, name + " is a plain push button");
+        // A button or a shown field: framed, its text centred (the hidden field: scenario won).
+        if (std::wstring(e.cls) != L"Static" && e.visible) {
+            Check(WaitFor([&] { return Framed(g, h); }, 3000), __LINE__, name + " is framed");
+            Check(WaitFor([&] { return Centred(TextColumns(g, h)); }, 3000), __LINE__,
+                  name + " shows its text centred (" + Describe(TextColumns(g, h)) + ")");
         }
+        if (std::wstring(e.cls) == L"Edit") CheckReadOnly(h, name);
     }
     CHECK(child == nullptr);  // no control beyond the 31
 
@@ -236,6 +371,13 @@ void Won() {
     CHECK_EQ_TEXT(TextOf(g.Control(MASK)), std::wstring(L"----"));
     CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(CHOOSE));
     CHECK_EQ_RGB(StatusBackground(g), WHITE);
+    // Both fields framed, their texts centred, the masked word read-only like the status line.
+    for (int id : {STATUS, MASK}) {
+        HWND h = g.Control(id);
+        Check(WaitFor([&] { return Framed(g, h) && Centred(TextColumns(g, h)); }, 3000), __LINE__,
+              "field " + std::to_string(id) + " is framed, its text centred (" + Describe(TextColumns(g, h)) + ")");
+    }
+    CheckReadOnly(g.Control(MASK), "the masked word");
     CHECK(!Enabled(g, NEW_GAME));
     CHECK(AreaIs(g, WHITE));
 
@@ -613,7 +755,16 @@ void WideWord() {
     HWND mask = g.Control(MASK);
     const int n = static_cast<int>(std::wcslen(word));
     CHECK_EQ_TEXT(TextOf(mask), std::wstring(n, L'-'));
-    CHECK((GetWindowLongW(mask, GWL_STYLE) & ES_MULTILINE) == 0);
+    // One line: every character on the first row, the last one past the field's right edge
+    // until the field scrolls to it.
+    CHECK(SendMessageW(mask, EM_GETLINECOUNT, 0, 0) == 1);
+    auto at = [&](int i) {
+        const LRESULT p = SendMessageW(mask, EM_POSFROMCHAR, i, 0);
+        return POINT{static_cast<short>(LOWORD(p)), static_cast<short>(HIWORD(p))};
+    };
+    RECT inside{};
+    GetClientRect(mask, &inside);
+    CHECK(at(n - 1).y == at(0).y && at(n - 1).x >= inside.right);
     // For a one-line field: the first character in view.
     auto first = [&] { return static_cast<int>(SendMessageW(mask, EM_GETFIRSTVISIBLELINE, 0, 0)); };
     CHECK(first() == 0);
@@ -624,6 +775,7 @@ void WideWord() {
     PressKey(VK_END);
     CHECK(WaitFor([&] { return first() > 0; }));
     const int scrolled = first();
+    CHECK(at(0).x < 0 && at(n - 1).x < inside.right && at(n - 1).y == at(0).y);
     Shot(g.window, L"end");
     PressKey(VK_HOME, true);  // Shift+Home: no selection, no move
     PressKey(VK_LEFT, false, true);  // Ctrl+Left, Ctrl+Home: the same
