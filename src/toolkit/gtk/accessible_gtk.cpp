@@ -1,10 +1,14 @@
 // accessible_gtk.cpp: what the GTK game says to a screen reader besides its controls' names.
 //
-// ATK 2.46 has no announcement of its own, and a screen reader leaves unsaid the changes of a
-// control that does not have the focus (the masked word, the picture's name). What it does say
-// at once, word for word, is a new description of the control that has the focus. So an
-// announcement is that control's description, set and at once put back: the screen reader
-// gets the text with the change event, and the control is described as before.
+// A screen reader leaves unsaid the changes of a control that does not have the focus (the
+// masked word, the picture's name), so the game announces them, in one of two ways, never both
+// (a screen reader that heard both would say the text twice):
+// - ATK's announcement signal (AT-SPI's "Announcement" event), which today's screen readers
+//   speak at once: Orca 48, of ATK 2.56's day. Used from ATK 2.50 on, the release that gave
+//   announcements a politeness and whose generation of screen readers speaks them.
+// - Under an older ATK, whose screen readers (Orca 43, with ATK 2.46) do not listen to
+//   announcements: a new description of the control that has the focus, which they do say at
+//   once, word for word. It is set and at once put back, so the control is described as before.
 #include <gtk/gtk.h>
 
 #include <deque>
@@ -32,12 +36,23 @@ GtkWindow* PlayersWindow() {
     return found;
 }
 
+// Whether the running ATK is of the screen readers that speak announcements: ATK 2.50 and later,
+// told by the signal that release added (announcements with a politeness).
+bool SpokenAnnouncements() {
+    static const bool spoken = g_signal_lookup("notification", ATK_TYPE_OBJECT) != 0;
+    return spoken;
+}
+
 void Say(const std::string& said) {
     GtkWindow* window = PlayersWindow();
     if (!window) return;
     GtkWidget* focus = gtk_window_get_focus(window);
     AtkObject* accessible = gtk_widget_get_accessible(focus ? focus : GTK_WIDGET(window));
     if (!accessible) return;
+    if (SpokenAnnouncements()) {
+        g_signal_emit_by_name(accessible, "announcement", said.c_str());
+        return;
+    }
     const gchar* current = atk_object_get_description(accessible);
     const std::string before = current ? current : "";
     // ATK tells nobody of a control's first description: give it an empty one first.

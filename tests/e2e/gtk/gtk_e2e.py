@@ -144,10 +144,24 @@ class Session:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             wait_for(lambda: "window id" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
                      "the window manager runs")
+            # Once started, xfwm4 gives the focus to a window of its own, and it focuses a new
+            # window with the time of the newest event it has seen. In a session a second old
+            # that can be older than its own focus change, and the X server then ignores the
+            # new window's focus (the game's window stayed unfocused, and unheard by the screen
+            # reader, in about 1 start in 25). A property of the root window changed just before
+            # the game starts gives xfwm4 a newer time, as any event of a player's session does.
+            wait_for(lambda: self.xdotool("getwindowfocus", "getwindowname").strip() == "Xfwm4",
+                     "the window manager holds the focus")
+        self.before_game()
+        if self.window_manager:
+            self.xprop("-root", "-f", "_GRIBANOL_TEST_TIME", "32c", "-set", "_GRIBANOL_TEST_TIME", "1")
         # What the private home and the working directory hold just before the program starts.
         if self.private_home:
             self.before = {"HOME": tree(self.env["HOME"]), "working directory": tree(self.workdir)}
         self.game = self.spawn(self.command, cwd=self.workdir)
+
+    def before_game(self):
+        """What a kind of session starts after the display and before the game."""
 
     def start_display(self):
         r, w = os.pipe()

@@ -9,7 +9,6 @@
 # per user: each runs in a PID namespace of its own, and CTest runs the cases one at a time.
 import argparse
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -65,11 +64,12 @@ class Transcript:
 
     @staticmethod
     def says(line, text, whole):
-        """Whether the line is `text` (`whole`), or else is Orca's presentation of something
-        named `text`: the name first, then what Orca's release adds (role, state, a full stop)."""
+        """Whether the line is `text` (`whole`; Orca 48 ends a message with a full stop), or
+        else is Orca's presentation of something named `text`: the name first, then what Orca's
+        release adds (role, state, a full stop)."""
         line = line.strip()
         if whole:
-            return line == text
+            return line in (text, text + ".")
         if isinstance(text, Part):
             return text in line
         return line == text or (line.startswith(text) and not line[len(text)].isalnum())
@@ -126,10 +126,8 @@ class OrcaSession(gtk_e2e.Session):
         with open(os.path.join(conf, "modules", "transcript.conf"), "w") as f:
             f.write(MODULE_CONF % self.transcript.path)
 
-    def spawn(self, args, **kw):
-        if args is self.command:
-            self.start_reader()
-        return super().spawn(args, **kw)
+    def before_game(self):
+        self.start_reader()
 
     def start_reader(self):
         logs = os.path.join(self.root, "logs")
@@ -288,12 +286,6 @@ def main():
     parser.add_argument("--program", required=True)
     args = parser.parse_args()
     words, missing, run = CASES[args.case]
-    if args.case in GAME_CASES and orca_major() >= 48:
-        # Orca 48 keeps only the newest of two description changes of one control that arrive
-        # together, so the game's announcement, put on the focused control and taken off again
-        # at once, is not heard there; the start-up boxes are.
-        print("SKIPPED: Orca %d does not yet hear the game's announcements during a game" % orca_major())
-        return SKIPPED
     root = tempfile.mkdtemp(prefix="gribanol-orca-")
     workdir = os.path.join(root, "game")
     os.makedirs(workdir)
@@ -329,18 +321,6 @@ def main():
             shutil.rmtree(root, ignore_errors=True)
     print("passed:", args.case)
     return 0
-
-
-# The cases that play a game, and the exit code that tells CTest a case was skipped.
-GAME_CASES = ("win", "loss")
-SKIPPED = 77
-
-
-def orca_major():
-    # "43.1" (Orca 43), "Orca version 48.1, AT-SPI2 version: 2.56.2" (Orca 48)
-    out = subprocess.run(["orca", "--version"], capture_output=True, text=True, timeout=30).stdout
-    found = re.search(r"(\d+)\.\d+", out)
-    return int(found.group(1)) if found else 0
 
 
 if __name__ == "__main__":
