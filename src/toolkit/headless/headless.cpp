@@ -20,8 +20,7 @@ struct QueuedEvent {
 
 struct State {
     HeadlessWindow window;
-    std::map<int, HeadlessControl> controls;
-    std::vector<int> order;
+    ControlRegistry<HeadlessControl> controls;
     std::map<int, HeadlessFont> fonts;
     std::vector<HeadlessMessage> messages;
     std::vector<std::u16string> announcements;
@@ -41,50 +40,29 @@ std::unique_ptr<State>& Current() {
 
 State& S() { return *Current(); }
 
-HeadlessControl* Find(int id) {
-    auto it = S().controls.find(id);
-    return it == S().controls.end() ? nullptr : &it->second;
-}
+HeadlessControl* Find(int id) { return S().controls.Find(id); }
 
 bool Create(int id, HeadlessKind kind, TkRect rect, std::u16string_view text) {
     State& s = S();
-    if (!s.window.open || s.failControls.count(id) || s.controls.count(id)) return false;
-    HeadlessControl c;
-    c.id = id;
-    c.kind = kind;
-    c.rect = rect;
-    c.text = std::u16string(text);
+    if (!s.window.open || s.failControls.count(id)) return false;
+    HeadlessControl* c = s.controls.Add(id, kind, rect);
+    if (!c) return false;
+    c->text = std::u16string(text);
     if (kind == HeadlessKind::DrawingArea) {
-        c.offscreen.assign(static_cast<size_t>(rect.width) * rect.height, TK_AREA_START_COLOR);
-        c.screen = c.offscreen;
+        c->offscreen.assign(static_cast<size_t>(rect.width) * rect.height, TK_AREA_START_COLOR);
+        c->screen = c->offscreen;
     }
-    s.controls[id] = std::move(c);
-    s.order.push_back(id);
     return true;
 }
 
 void SayBreach(const std::string& what) { std::fprintf(stderr, "headless: %s\n", what.c_str()); }
-void (*gBreach)(const std::string&) = SayBreach;
+BreachReport gBreach = SayBreach;
 
-// The control `id` when it is of kind `kind`; nullptr, and the breach reported, when it is a
-// control of another kind; nullptr when there is none.
-HeadlessControl* Allowed(int id, HeadlessKind kind, bool allowed, const char* call) {
-    HeadlessControl* c = Find(id);
-    if (!c) return nullptr;
-    if ((c->kind == kind) != allowed) {
-        const char* what = c->kind == HeadlessKind::Button  ? ", a button"
-                           : c->kind == HeadlessKind::Field ? ", a field"
-                                                            : ", the drawing area";
-        gBreach(std::string(call) + " on control " + std::to_string(id) + what);
-        return nullptr;
-    }
-    return c;
-}
+// The control `id` when it takes `given`; nullptr, and the breach reported, when it is a control
+// of a kind that does not; nullptr when there is none.
+HeadlessControl* Taking(int id, TkGiven given) { return S().controls.Taking(id, given, gBreach); }
 
-HeadlessControl* Area(int id) {
-    HeadlessControl* c = Find(id);
-    return c && c->kind == HeadlessKind::DrawingArea ? c : nullptr;
-}
+HeadlessControl* Area(int id) { return S().controls.FindKind(id, HeadlessKind::DrawingArea); }
 
 TkColor Pixel(const std::vector<TkColor>& pixels, const HeadlessControl* c, int x, int y) {
     if (!c || x < 0 || y < 0 || x >= c->rect.width || y >= c->rect.height) return TkColor{0, 0, 0};
@@ -137,8 +115,7 @@ bool TkCreateFont(int fontId, std::u16string_view face, int points) {
 }
 
 void TkSetText(int id, std::u16string_view text) {
-    if (HeadlessControl* c = Allowed(id, HeadlessKind::DrawingArea, false, "TkSetText"))
-        c->text = std::u16string(text);
+    if (HeadlessControl* c = Taking(id, TkGiven::Text)) c->text = std::u16string(text);
 }
 
 void TkSetAccessibleName(int id, std::u16string_view name) {
@@ -147,12 +124,13 @@ void TkSetAccessibleName(int id, std::u16string_view name) {
 
 void TkAnnounce(std::u16string_view text) { S().announcements.emplace_back(text); }
 
+// No control has the keyboard focus here: nothing passes it on.
 void TkSetEnabled(int id, bool enabled) {
-    if (HeadlessControl* c = Find(id)) c->enabled = enabled;
+    if (HeadlessControl* c = Find(id)) S().controls.SetEnabled(*c, enabled, 0);
 }
 
 void TkSetVisible(int id, bool visible) {
-    if (HeadlessControl* c = Find(id)) c->visible = visible;
+    if (HeadlessControl* c = Find(id)) S().controls.SetVisible(*c, visible, 0);
 }
 
 void TkSetWindowBackground(TkColor color) {
@@ -162,14 +140,14 @@ void TkSetWindowBackground(TkColor color) {
 }
 
 void TkSetBackground(int id, TkColor color) {
-    if (HeadlessControl* c = Allowed(id, HeadlessKind::Field, true, "TkSetBackground")) {
+    if (HeadlessControl* c = Taking(id, TkGiven::Background)) {
         c->hasBackground = true;
         c->background = color;
     }
 }
 
 void TkSetFont(int id, int fontId) {
-    HeadlessControl* c = Allowed(id, HeadlessKind::Field, true, "TkSetFont");
+    HeadlessControl* c = Taking(id, TkGiven::Font);
     if (c && S().fonts.count(fontId)) c->font = fontId;
 }
 
@@ -212,7 +190,7 @@ TkEvent TkWaitEvent() {
         s.events.pop_front();
         if (q.asPlayer) {
             const HeadlessControl* c = Find(q.event.control);
-            if (!c || c->kind != HeadlessKind::Button || !c->enabled || !c->visible) continue;
+            if (!c || !TakesPress(*c)) continue;
         }
         return q.event;
     }
@@ -222,7 +200,7 @@ TkEvent TkWaitEvent() {
 void HeadlessReset() { Current() = std::make_unique<State>(); }
 const HeadlessWindow& HeadlessMainWindow() { return S().window; }
 const HeadlessControl* HeadlessFind(int id) { return Find(id); }
-const std::vector<int>& HeadlessCreationOrder() { return S().order; }
+const std::vector<int>& HeadlessCreationOrder() { return S().controls.Ids(); }
 const HeadlessFont* HeadlessFindFont(int fontId) {
     auto it = S().fonts.find(fontId);
     return it == S().fonts.end() ? nullptr : &it->second;

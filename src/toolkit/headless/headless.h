@@ -8,18 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/common/control_registry.h"
 #include "toolkit/toolkit.h"
 
-enum class HeadlessKind { Button, Field, DrawingArea };
+using HeadlessKind = TkKind;
 
-struct HeadlessControl {
-    int id = 0;
-    HeadlessKind kind = HeadlessKind::Button;
-    TkRect rect{};
+// A control: its number, kind, rectangle, and whether it is enabled and shown (RegisteredControl),
+// and what the game gave it.
+struct HeadlessControl : RegisteredControl {
     std::u16string text;
     std::u16string accessibleName;  // what a screen reader calls it; empty: none set
-    bool enabled = true;
-    bool visible = true;
     bool hasBackground = false;  // false: the toolkit's default background
     TkColor background{};
     int font = 0;                // 0: the default font
@@ -73,8 +71,9 @@ void HeadlessPostControlEvent(int id);
 void HeadlessRequestClose();
 
 // Called with what was asked when the game makes a call the contract does not allow (a
-// background or a font on a button or the drawing area, a text on the drawing area), which then
-// changes nothing, as on every backend; by default it is said on the standard error stream.
+// background or a font on a button or the drawing area, a text on the drawing area: KindTakes),
+// which then changes nothing, as on every backend; by default it is said on the standard error
+// stream.
 void HeadlessOnContractBreach(void (*report)(const std::string& what));
 
 // Failure injection for the tests.
