@@ -10,6 +10,7 @@
 #include "game/controls.h"
 #include "game/rules.h"
 #include "resources/word_list.h"
+#include "toolkit/gtk/field_insets.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ struct Field {
     int room;
 };
 constexpr Field FIELDS[] = {
-    // GTK: the field's stylesheet (toolkit_gtk.cpp) gives it a border of 2 pixels on the left
-    // and 1 on the right, and 2 pixels of padding each side.
-    {u"sous Linux (GTK)", MASK_FIELD_WIDTH - (2 + 1) - (2 + 2)},
+    // GTK: the border and the padding the field's stylesheet gives it (field_insets.h: 2 pixels
+    // of border on the left and 1 on the right, 2 pixels of padding each side).
+    {u"sous Linux (GTK)", GtkFieldTextRoom(MASK_FIELD_WIDTH)},
     // Windows: the sunken edge takes 2 pixels each side, the EDIT keeps its text 1 pixel inside
     // it, and its margins are half the font's average character width each side, 9 pixels for
     // Arial at 32 pixels (the formatting rectangle EM_GETRECT gives).

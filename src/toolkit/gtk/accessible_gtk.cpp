@@ -1,4 +1,5 @@
-// accessible_gtk.cpp: what the GTK game says to a screen reader besides its controls' names.
+// accessible_gtk.cpp: what the GTK game tells a screen reader: its controls' names, and what
+// it announces.
 //
 // A screen reader leaves unsaid the changes of a control that does not have the focus (the
 // masked word, the picture's name), so the game announces them, in one of two ways, never both
@@ -15,7 +16,7 @@
 #include <string>
 
 #include "text/utf.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/gtk/toolkit_gtk.h"
 
 namespace {
 
@@ -77,6 +78,18 @@ gboolean SayWaiting(gpointer) {
 }
 
 }  // namespace
+
+void TkSetAccessibleName(int id, std::u16string_view name) {
+    gtk_toolkit::Control* c = gtk_toolkit::Find(id);
+    if (!c) return;
+    AtkObject* accessible = gtk_widget_get_accessible(c->widget);
+    const std::string text = ToUtf8(name);
+    if (text == (atk_object_get_name(accessible) ? atk_object_get_name(accessible) : "")) return;
+    // Setting the name sends the screen reader the name-change event; the drawing area also
+    // says that what it shows has changed.
+    atk_object_set_name(accessible, text.c_str());
+    if (c->kind == TkKind::DrawingArea) g_signal_emit_by_name(accessible, "visible-data-changed");
+}
 
 void TkAnnounce(std::u16string_view text) {
     if (text.empty()) return;

@@ -9,6 +9,7 @@
 # entry instead (its Exec= and Path=), and the case "installed" plays with the files found there.
 import argparse
 import os
+import re
 import shlex
 import shutil
 import signal
@@ -25,6 +26,28 @@ from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME,  # noqa
                         wait_for)
 
 SCREEN = (1024, 768)
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+
+
+def read_field_insets():
+    """A field's border and padding as the game's stylesheet gives them (field_insets.h), by
+    side: BORDER_TOP, BORDER_RIGHT, BORDER_BOTTOM, BORDER_LEFT, PADDING_X."""
+    with open(os.path.join(SOURCE, "src", "toolkit", "gtk", "field_insets.h"), encoding="utf-8") as f:
+        found = {k: int(v) for k, v in re.findall(r"\bGTK_FIELD_(\w+) = (\d+);", f.read())}
+    if len(found) != 5:
+        raise Failure("field_insets.h gives the border of each side and the padding (%r)" % found)
+    return found
+
+
+FIELD_INSETS = read_field_insets()
+
+
+def field_inside(rect):
+    """The client pixels of a field inside its border, a pixel away from it, row by row."""
+    x0, y0, w, h = rect
+    f = FIELD_INSETS
+    return [(x, y) for y in range(y0 + f["BORDER_TOP"] + 1, y0 + h - f["BORDER_BOTTOM"] - 1)
+            for x in range(x0 + f["BORDER_LEFT"] + 1, x0 + w - f["BORDER_RIGHT"] - 1)]
 
 
 # The fields by the accessible names the game gives them.
@@ -575,12 +598,12 @@ def case_wide_word(session, acc, closer):
     session.click(window, NEW_GAME)
     dashes = "-" * len(WIDE_WORD)
     expect_mask(acc, dashes)
-    x0, y0, w, h = MASK
+    inside_field = field_inside(MASK)
 
     def view(state):
         """The field's inside, and where the caret is."""
         px = session.screenshot(window, state)
-        inside_px = tuple(px(x, y) for y in range(y0 + 3, y0 + h - 2) for x in range(x0 + 3, x0 + w - 3))
+        inside_px = tuple(px(x, y) for x, y in inside_field)
         return inside_px, acc.controls()["mask"].queryText().caretOffset
 
     start, _ = view("wide-word-start")
@@ -621,8 +644,7 @@ def case_wide_word(session, acc, closer):
 
 def contrast_pixels(px, rect, background):
     """How many pixels inside a field differ clearly from its background: its text's pixels."""
-    x0, y0, w, h = rect
-    return sum(1 for y in range(y0 + 3, y0 + h - 2) for x in range(x0 + 3, x0 + w - 3)
+    return sum(1 for x, y in field_inside(rect)
                if max(abs(a - b) for a, b in zip(px(x, y), background)) > 96)
 
 
