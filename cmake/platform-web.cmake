@@ -8,15 +8,18 @@ endif()
 set(_web ${PROJECT_SOURCE_DIR}/src/toolkit/web)
 set(GRIBANOL_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 
-add_library(gribanol_web STATIC ${_web}/toolkit_web.cpp)
+# The C++ half of the toolkit (toolkit_web.h names its files); the DOM half is toolkit_web.js, and
+# files_web.js holds the files for files_web.cpp.
+add_library(gribanol_web STATIC ${_web}/toolkit_web.cpp ${_web}/drawing_web.cpp)
 target_include_directories(gribanol_web PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(gribanol_web PUBLIC gribanol_toolkit_common)
 gribanol_warnings(gribanol_web)
 
 add_executable(gribanol ${_web}/main_web.cpp)
 target_link_libraries(gribanol PRIVATE gribanol_core gribanol_web gribanol_files)
 gribanol_warnings(gribanol)
 set_target_properties(gribanol PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GRIBANOL_PAGE_DIR}
-  SUFFIX .js LINK_DEPENDS "${_web}/toolkit_web.js;${_web}/pre.js")
+  SUFFIX .js LINK_DEPENDS "${_web}/toolkit_web.js;${_web}/files_web.js;${_web}/pre.js")
 
 # Small files: size-optimised code, no exceptions or RTTI (the game uses neither), the small
 # allocator, a page-only runtime, no file system (files_web.cpp reads what the page fetched). ASYNCIFY lets TkWaitEvent and the box wait for the page's
@@ -27,22 +30,25 @@ set_target_properties(gribanol PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GRIBANOL_PA
 # properties the page passes in (pre.js sets it), or 3.1.69 ends the runtime at the first wait;
 # so must instantiateWasm, by which pre.js hands over the code that the page asked for as it
 # started, and onRuntimeInitialized, by which it starts the game (GbStart, main_web.cpp).
+# toolkit_web.js asks GbNextFocus (toolkit_web.cpp) for the control Tab moves the focus to, also
+# while the game waits for an event: it does not wait itself.
 if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.25)
   set(_stack_setting TOTAL_STACK)
 else()
   set(_stack_setting STACK_SIZE)
 endif()
-foreach(t gribanol gribanol_web gribanol_core gribanol_files gribanol_text)
+foreach(t gribanol gribanol_web gribanol_toolkit_common gribanol_core gribanol_files gribanol_text)
   if(TARGET ${t})
     target_compile_options(${t} PRIVATE -Oz -fno-exceptions -fno-rtti)
   endif()
 endforeach()
 target_link_options(gribanol PRIVATE -Oz -fno-exceptions -fno-rtti
-  --js-library ${_web}/toolkit_web.js --pre-js ${_web}/pre.js
+  "SHELL:--js-library ${_web}/toolkit_web.js" "SHELL:--js-library ${_web}/files_web.js"
+  --pre-js ${_web}/pre.js
   -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
   -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_IMPORTS=['GbWaitEvent','GbMessageBox']"
   -s${_stack_setting}=1048576 "-sINCOMING_MODULE_JS_API=['preRun','noExitRuntime','instantiateWasm','onRuntimeInitialized']"
-  "-sEXPORTED_FUNCTIONS=['_GbStart']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
+  "-sEXPORTED_FUNCTIONS=['_GbStart','_GbNextFocus']" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0)
 
 # The Closure Compiler shrinks the JavaScript to half (tools/build-web.sh installs it from npm,

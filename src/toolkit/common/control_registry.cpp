@@ -23,13 +23,9 @@ int ControlOrder::NextFocus(int from, bool forward) const {
     return 0;
 }
 
-int ControlOrder::FocusAfterLoss(int id) const {
-    const int next = NextFocus(id, true);
-    return next == id ? 0 : next;
-}
-
 int ControlOrder::FocusAfterChange(const RegisteredControl& c, int focused) const {
-    return focused == c.id && !TakesFocus(c) ? FocusAfterLoss(c.id) : 0;
+    // `c` cannot take the focus: the walk forward from it never ends on it.
+    return focused == c.id && !TakesFocus(c) ? NextFocus(c.id, true) : 0;
 }
 
 void ControlOrder::Append(const RegisteredControl* c) {

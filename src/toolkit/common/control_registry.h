@@ -62,11 +62,11 @@ public:
     // control (0, or a number that names none) the first or the last that can. `from` itself
     // when it alone can take it; 0 when none can.
     int NextFocus(int from, bool forward) const;
-    // The control that takes the focus when control `id`, which had it, has become disabled or
-    // hidden: the next one forward that can take it now; 0 when no other can.
-    int FocusAfterLoss(int id) const;
 
 protected:
+    // The control that takes the focus when `c`, which had it (`focused` is its number), has
+    // just become disabled or hidden: the next one forward that can take it now, 0 when no other
+    // can; 0 as well when `c` did not have the focus or can still take it.
     int FocusAfterChange(const RegisteredControl& c, int focused) const;
     void Append(const RegisteredControl* c);
     void Drop(int id);
@@ -136,7 +136,7 @@ public:
 
     // Enables or disables (shows or hides) control `r`, which had the focus when `focused` is
     // its number; returns the control that takes the focus now that `r` can take it no longer
-    // (FocusAfterLoss), or 0 when the focus stays where it is.
+    // (FocusAfterChange), or 0 when the focus stays where it is.
     int SetEnabled(Record& r, bool enabled, int focused) {
         r.enabled = enabled;
         return FocusAfterChange(r, focused);

@@ -5,7 +5,7 @@
 
 #include "toolkit/files.h"
 
-// Implemented in toolkit_web.js. Names go over as UTF-16 code units with their count.
+// Implemented in files_web.js. Names go over as UTF-16 code units with their count.
 extern "C" {
 int GbOpenFile(const char16_t* name, int length);
 double GbFileSize(int handle);

@@ -6,7 +6,7 @@ Module['onRuntimeInitialized'] = function () { Module['_GbStart'](); };
 Module['preRun'] = [function () {
   addRunDependency('gribanol-files');
   window['gribanolStart']['files'].then(function (files) {
-    files.forEach(function (f) { if (f[1]) GB.files[f[0]] = new Uint8Array(f[1]); });
+    files.forEach(function (f) { if (f[1]) GBFiles.files[f[0]] = new Uint8Array(f[1]); });
     removeRunDependency('gribanol-files');
   });
 }];

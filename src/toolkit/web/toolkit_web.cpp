@@ -1,88 +1,35 @@
-// toolkit_web.cpp: the game's toolkit in a web page: DOM elements for the controls, a canvas
-// for the drawing area, and the blocking wait through ASYNCIFY (the DOM half is toolkit_web.js).
-#include <algorithm>
-#include <cstdint>
-#include <map>
-#include <string>
-#include <vector>
+// toolkit_web.cpp: the game's toolkit in a web page: DOM elements for the controls, the keyboard
+// focus in the registry's Tab order, the blocking wait through ASYNCIFY and the message box (the
+// DOM half is toolkit_web.js; the drawing area is drawing_web.cpp's).
+#include "toolkit/web/toolkit_web.h"
 
-#include "toolkit/pixels.h"
-#include "toolkit/pictures.h"
-#include "toolkit/toolkit.h"
-
-// Implemented in toolkit_web.js. Texts go over as UTF-16 code units with their count.
-extern "C" {
-void GbOpenWindow(const char16_t* caption, int length, int width, int height);
-void GbCreate(int kind, int id, int x, int y, int width, int height, const char16_t* text,
-              int length);
-void GbSetText(int id, const char16_t* text, int length);
-void GbSetAccessibleName(int id, const char16_t* text, int length);
-void GbAnnounce(const char16_t* text, int length);
-void GbSetEnabled(int id, int enabled);
-void GbSetVisible(int id, int visible);
-void GbSetBackground(int id, int r, int g, int b);
-void GbSetFont(int id, const char16_t* face, int length, int points);
-void GbShowPicture(int id, const uint8_t* rgba, int width, int height);
-int GbTakeEvent();   // the next queued event, or -2 when none is queued
-int GbWaitEvent();   // asynchronous: waits for the next event (-1 is the close request)
-void GbMessageBox(const char16_t* title, int titleLength, const char16_t* text, int textLength);
-void GbShutdown();
-}
-
-namespace {
-
-enum Kind { KIND_BUTTON = 0, KIND_FIELD = 1, KIND_DRAWING_AREA = 2 };
-
-struct Control {
-    Kind kind;
-    TkRect rect;
-    std::vector<uint8_t> picture;  // a drawing area's off-screen picture, RGBA, alpha always 255
-    bool drawing = false;
-};
-
-struct Font {
-    std::u16string face;
-    int points;
-};
-
-struct State {
-    bool window = false;
-    std::map<int, Control> controls;
-    std::map<int, Font> fonts;
-};
+namespace web_toolkit {
 
 State& S() {
     static State state;
     return state;
 }
 
-Control* Find(int id) {
-    auto it = S().controls.find(id);
-    return it == S().controls.end() ? nullptr : &it->second;
-}
-
-Control* Drawing(int id) {
-    Control* c = Find(id);
-    return c && c->kind == KIND_DRAWING_AREA && c->drawing ? c : nullptr;
-}
-
-int Length(std::u16string_view text) { return static_cast<int>(text.size()); }
-
-bool Create(Kind kind, int id, TkRect r, std::u16string_view text) {
+Control* Create(TkKind kind, int id, TkRect r, std::u16string_view text) {
     State& s = S();
-    if (!s.window || s.controls.count(id) || r.width <= 0 || r.height <= 0) return false;
-    Control c{kind, r, {}, false};
-    if (kind == KIND_DRAWING_AREA) c.picture.assign(static_cast<size_t>(r.width) * r.height * 4, 255);
-    s.controls.emplace(id, std::move(c));
-    GbCreate(kind, id, r.x, r.y, r.width, r.height, text.data(), Length(text));
-    return true;
+    Control* c = s.window ? s.controls.Add(id, kind, r) : nullptr;
+    // toolkit_web.js knows the kinds by their order in TkKind: button, field, drawing area.
+    if (c) GbCreate(static_cast<int>(kind), id, r.x, r.y, r.width, r.height, text.data(), Length(text));
+    return c;
 }
-}  // namespace
+
+}  // namespace web_toolkit
+
+using namespace web_toolkit;
+
+// Asked by toolkit_web.js for Tab (forward 1) and Shift+Tab (0): the control that takes the focus
+// from control `from` (0: none has it), or 0.
+extern "C" int GbNextFocus(int from, int forward) { return S().controls.NextFocus(from, forward != 0); }
 
 bool TkInit() { return true; }
 
 void TkShutdown() {
-    S().controls.clear();
+    S().controls.Clear();
     S().fonts.clear();
     S().window = false;
     GbShutdown();
@@ -101,14 +48,12 @@ bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHe
 }
 
 bool TkCreateButton(int id, TkRect rect, std::u16string_view text) {
-    return Create(KIND_BUTTON, id, rect, text);
+    return Create(TkKind::Button, id, rect, text) != nullptr;
 }
 
 bool TkCreateField(int id, TkRect rect, std::u16string_view text) {
-    return Create(KIND_FIELD, id, rect, text);
+    return Create(TkKind::Field, id, rect, text) != nullptr;
 }
-
-bool TkCreateDrawingArea(int id, TkRect rect) { return Create(KIND_DRAWING_AREA, id, rect, u""); }
 
 // The page's style names fallbacks after the face, so a font by name always exists.
 bool TkCreateFont(int fontId, std::u16string_view face, int points) {
@@ -118,8 +63,7 @@ bool TkCreateFont(int fontId, std::u16string_view face, int points) {
 }
 
 void TkSetText(int id, std::u16string_view text) {
-    Control* c = Find(id);
-    if (c && c->kind != KIND_DRAWING_AREA) GbSetText(id, text.data(), Length(text));
+    if (S().controls.Taking(id, TkGiven::Text)) GbSetText(id, text.data(), Length(text));
 }
 
 void TkSetAccessibleName(int id, std::u16string_view name) {
@@ -128,12 +72,23 @@ void TkSetAccessibleName(int id, std::u16string_view name) {
 
 void TkAnnounce(std::u16string_view text) { GbAnnounce(text.data(), Length(text)); }
 
+// A control that can take the focus no longer loses it to the page, and Tab would start again
+// from the top: the registry passes it on to the next control that can take it, as a dialog
+// does on the desktop.
 void TkSetEnabled(int id, bool enabled) {
-    if (Find(id)) GbSetEnabled(id, enabled);
+    Control* c = Find(id);
+    if (!c) return;
+    const int focused = GbFocused();
+    GbSetEnabled(id, enabled);
+    GbFocus(S().controls.SetEnabled(*c, enabled, focused));
 }
 
 void TkSetVisible(int id, bool visible) {
-    if (Find(id)) GbSetVisible(id, visible);
+    Control* c = Find(id);
+    if (!c) return;
+    const int focused = GbFocused();
+    GbSetVisible(id, visible);
+    GbFocus(S().controls.SetVisible(*c, visible, focused));
 }
 
 // toolkit_web.js takes the number 0 for the window.
@@ -142,54 +97,23 @@ void TkSetWindowBackground(TkColor color) {
 }
 
 void TkSetBackground(int id, TkColor color) {
-    Control* c = Find(id);
-    if (c && c->kind == KIND_FIELD) GbSetBackground(id, color.r, color.g, color.b);
+    if (S().controls.Taking(id, TkGiven::Background)) GbSetBackground(id, color.r, color.g, color.b);
 }
 
 void TkSetFont(int id, int fontId) {
-    Control* c = Find(id);
     auto font = S().fonts.find(fontId);
-    if (!c || c->kind != KIND_FIELD || font == S().fonts.end()) return;
+    if (!S().controls.Taking(id, TkGiven::Font) || font == S().fonts.end()) return;
     GbSetFont(id, font->second.face.data(), Length(font->second.face), font->second.points);
 }
 
-bool TkBeginDraw(int id) {
-    Control* c = Find(id);
-    if (!c || c->kind != KIND_DRAWING_AREA || c->drawing) return false;
-    c->drawing = true;
-    return true;
-}
-
-void TkFillRect(int id, TkRect r, TkColor color) {
-    Control* c = Drawing(id);
-    if (!c) return;
-    FillClipped(r, c->rect.width, c->rect.height, [&](int x, int y) {
-        uint8_t* p = &c->picture[(static_cast<size_t>(y) * c->rect.width + x) * 4];
-        p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = 255;
-    });
-}
-
-void TkDrawBitmap(int id, int x, int y, const TkBitmap& b) {
-    Control* c = Drawing(id);
-    if (!c) return;
-    BlitClipped(b, x, y, c->rect.width, c->rect.height, [&](int tx, int ty, const uint8_t* from) {
-        uint8_t* to = &c->picture[(static_cast<size_t>(ty) * c->rect.width + tx) * 4];
-        // No blending: the colour stored under a transparent pixel is what shows.
-        to[0] = from[2], to[1] = from[1], to[2] = from[0], to[3] = 255;
-    });
-}
-
-void TkEndDraw(int id) {
-    Control* c = Drawing(id);
-    if (!c) return;
-    c->drawing = false;
-    GbShowPicture(id, c->picture.data(), c->rect.width, c->rect.height);
-}
-
 TkEvent TkWaitEvent() {
-    if (!S().window) return TkEvent{TkEventKind::Close, 0};
-    int e = GbTakeEvent();
-    if (e == -2) e = GbWaitEvent();
-    return e < 0 ? TkEvent{TkEventKind::Close, 0} : TkEvent{TkEventKind::Control, e};
+    for (;;) {
+        if (!S().window) return TkEvent{TkEventKind::Close, 0};
+        int e = GbTakeEvent();
+        if (e == -2) e = GbWaitEvent();
+        if (e < 0) return TkEvent{TkEventKind::Close, 0};
+        // A press queued behind another may find its button disabled by then.
+        const Control* c = Find(e);
+        if (c && TakesPress(*c)) return TkEvent{TkEventKind::Control, e};
+    }
 }
-

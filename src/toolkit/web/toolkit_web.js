@@ -1,13 +1,13 @@
 // toolkit_web.js: the DOM half of the web toolkit (an Emscripten JS library): the window, its
-// controls, the keys, the event queue, the modal box and the files fetched before start-up.
+// controls, the keys, the event queue and the modal box. Which control Tab moves the focus to,
+// and which one takes it from a control disabled or hidden under it, the C++ half decides
+// (toolkit_web.cpp, from the control registry); the files fetched before start-up are
+// files_web.js's.
 mergeInto(LibraryManager.library, {
   $GB: {
-    files: {},      // the fetched files' bytes by name (pre.js)
-    open: [],       // open files by handle: [bytes, position], null once closed
     client: null,   // the window's client area; its children are the controls
     frame: null,    // the whole window: caption bar and client area
-    controls: {},   // element by control number
-    order: [],      // control numbers in creation order: the Tab order
+    controls: {},   // element by control number, to reach the DOM
     queue: [],      // events not yet taken: a control number, or -1 for the close request
     waiter: null,   // resumes a TkWaitEvent that is waiting
     said: null,     // the live region through which a screen reader hears what the game says
@@ -32,19 +32,13 @@ mergeInto(LibraryManager.library, {
       if (parent) parent.appendChild(el);
       return el;
     },
-    // The control that takes the focus from `el` going forward (step 1) or back (-1) in the
-    // Tab order (creation order, round the window): the first one that is enabled, shown and
-    // focusable. From outside the window, the first or the last such control; null if none.
-    nextFocus: function (el, step) {
-      var n = GB.order.length, at = -1;
-      for (var i = 0; i < n; i++) if (GB.controls[GB.order[i]] === el) at = i;
-      for (var k = 1; k <= n; k++) {
-        var c = GB.controls[GB.order[at < 0 ? (step > 0 ? k - 1 : n - k) : (at + step * k + n * k) % n]];
-        if (c.tabIndex >= 0 && !c.disabled && !c.hidden) return c;
-      }
-      return null;
+    // The number of the control that has the keyboard focus, or 0.
+    focused: function () {
+      var el = document.activeElement;
+      return el && GB.client && GB.client.contains(el) ? +el.getAttribute('data-control') || 0 : 0;
     },
-    // Tab and Shift+Tab walk the enabled, shown controls in creation order, round the window;
+    // Tab and Shift+Tab walk the enabled, shown controls in creation order, round the window
+    // (the C++ half says which one is next: GbNextFocus);
     // Space reaches only a focused button; Left, Right, Home and End (without Shift or Ctrl)
     // move through a text wider than the focused field, as in any read-only field, by a
     // character or to either end; every other key does nothing (the browser's own, with Ctrl,
@@ -60,7 +54,7 @@ mergeInto(LibraryManager.library, {
       var el = ev.target;
       if (ev.key === 'Tab') {
         ev.preventDefault();
-        var next = GB.nextFocus(document.activeElement, ev.shiftKey ? -1 : 1);
+        var next = GB.controls[Module['_GbNextFocus'](GB.focused(), ev.shiftKey ? 0 : 1)];
         if (next) next.focus();
       } else if (ev.key === ' ' && el.tagName === 'BUTTON') {
         // the button presses itself when the key comes up
@@ -133,6 +127,7 @@ mergeInto(LibraryManager.library, {
     requestAnimationFrame(GB.fit);
   },
 
+  // kind: 0 a button, 1 a field, 2 the drawing area (TkKind's order).
   GbCreate__deps: ['$GB'],
   GbCreate: function (kind, id, x, y, width, height, text, length) {
     var el;
@@ -163,7 +158,6 @@ mergeInto(LibraryManager.library, {
     el.setAttribute('data-control', id);
     GB.client.appendChild(el);
     GB.controls[id] = el;
-    GB.order.push(id);
   },
 
   GbSetText__deps: ['$GB'],
@@ -186,23 +180,28 @@ mergeInto(LibraryManager.library, {
     if (GB.said) GB.said.textContent = GB.text(text, length);
   },
 
+  // A button is disabled; a field is only said to be (the registry keeps Tab off it).
   GbSetEnabled__deps: ['$GB'],
   GbSetEnabled: function (id, enabled) {
     var el = GB.controls[id];
-    if (el.tagName !== 'BUTTON') {
-      el.setAttribute('aria-disabled', enabled ? 'false' : 'true');
-      return;
-    }
-    // A button disabled under the focus passes it on to the next control, as a dialog does on
-    // the desktop; else the focus would fall to the page, and Tab start again from the top.
-    var next = !enabled && document.activeElement === el && GB.nextFocus(el, 1);
-    el.disabled = !enabled;
-    if (next) next.focus();
+    if (el.tagName === 'BUTTON') el.disabled = !enabled;
+    else el.setAttribute('aria-disabled', enabled ? 'false' : 'true');
   },
 
   GbSetVisible__deps: ['$GB'],
   GbSetVisible: function (id, visible) {
     GB.controls[id].hidden = !visible;
+  },
+
+  GbFocused__deps: ['$GB'],
+  GbFocused: function () {
+    return GB.focused();
+  },
+
+  GbFocus__deps: ['$GB'],
+  GbFocus: function (id) {
+    var el = GB.controls[id];
+    if (el) el.focus();
   },
 
   GbSetBackground__deps: ['$GB'],
@@ -262,37 +261,6 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Files: only those that pre.js fetched exist, at the root of the page's folder.
-  GbOpenFile__deps: ['$GB'],
-  GbOpenFile: function (name, length) {
-    var path = GB.text(name, length);
-    var bytes = path.charAt(0) === '/' && GB.files.hasOwnProperty(path.slice(1)) && GB.files[path.slice(1)];
-    if (!bytes) return -1;
-    GB.open.push([bytes, 0]);
-    return GB.open.length - 1;
-  },
-
-  GbFileSize__deps: ['$GB'],
-  GbFileSize: function (handle) {
-    var f = GB.open[handle];
-    return f ? f[0].length : -1;
-  },
-
-  GbReadFile__deps: ['$GB'],
-  GbReadFile: function (handle, buffer, size) {
-    var f = GB.open[handle];
-    if (!f) return -1;
-    var part = f[0].subarray(f[1], f[1] + size);
-    HEAPU8.set(part, buffer);
-    f[1] += part.length;
-    return part.length;
-  },
-
-  GbCloseFile__deps: ['$GB'],
-  GbCloseFile: function (handle) {
-    GB.open[handle] = null;
-  },
-
   // After the game has ended, the page says so and offers to play again.
   GbShutdown__deps: ['$GB'],
   GbShutdown: function () {
@@ -301,7 +269,6 @@ mergeInto(LibraryManager.library, {
     if (GB.frame) GB.frame.remove();
     GB.frame = GB.client = GB.waiter = GB.said = null;
     GB.controls = {};
-    GB.order = [];
     GB.queue = [];
     document.documentElement.setAttribute('data-gribanol', 'ended');  // for a host page
     document.title = 'Gribanol : partie terminée';
