@@ -62,6 +62,11 @@ void TkMessageBox(std::u16string_view title, std::u16string_view text);
 // shows it here, and GTK draws it, with the controls made since, at that first wait. Returns
 // false when it cannot be created.
 bool TkOpenMainWindow(std::u16string_view caption, int clientWidth, int clientHeight);
+// A control is made in the open window with a number above 0 that no control has yet; false,
+// and nothing made, otherwise. Tab and Shift+Tab walk the controls in the order they were made,
+// round the window, past the drawing area and any control disabled or hidden; a control
+// disabled while it has the focus passes it on to the next one in that order (on GTK and the
+// page, whose focus would fall out of the window, a control hidden while it has it too).
 bool TkCreateButton(int id, TkRect rect, std::u16string_view text);
 // A single-line read-only field with centred text, a sunken border and sideways scrolling.
 bool TkCreateField(int id, TkRect rect, std::u16string_view text);
@@ -97,5 +102,6 @@ void TkDrawBitmap(int id, int x, int y, const TkBitmap& bitmap);
 void TkEndDraw(int id);
 
 // --- events ---
-// Blocks until a control is activated or the window's close request arrives.
+// Blocks until a control is activated or the window's close request arrives. A press reaches the
+// game only on a button that is enabled and shown as the game takes it.
 TkEvent TkWaitEvent();
