@@ -73,15 +73,15 @@ TEST_P(FocusTest, GoesWhereTheDesktopsDialogSendsIt) {
     const FocusRow& row = GetParam();
     ControlRegistry<Record> r;
     MakeWindow(r);
-    for (int id : row.disabled) r.SetEnabled(*r.Find(id), false, 0);
-    for (int id : row.hidden) r.SetVisible(*r.Find(id), false, 0);
+    for (int id : row.disabled) r.Set(*r.Find(id), TkState::Enabled, false, 0);
+    for (int id : row.hidden) r.Set(*r.Find(id), TkState::Shown, false, 0);
     int got = -1;
     switch (row.op) {
         case Op::Tab: got = r.NextFocus(row.at, true); break;
         case Op::ShiftTab: got = r.NextFocus(row.at, false); break;
-        case Op::Disable: got = r.SetEnabled(*r.Find(row.at), false, row.focused); break;
-        case Op::Hide: got = r.SetVisible(*r.Find(row.at), false, row.focused); break;
-        case Op::Enable: got = r.SetEnabled(*r.Find(row.at), true, row.focused); break;
+        case Op::Disable: got = r.Set(*r.Find(row.at), TkState::Enabled, false, row.focused); break;
+        case Op::Hide: got = r.Set(*r.Find(row.at), TkState::Shown, false, row.focused); break;
+        case Op::Enable: got = r.Set(*r.Find(row.at), TkState::Enabled, true, row.focused); break;
     }
     EXPECT_EQ(got, row.expected);
 }
@@ -142,21 +142,17 @@ TEST(ControlRegistryTest, AnUnknownNumberNamesNothing) {
     EXPECT_EQ(ControlRegistry<Record>().NextFocus(42, true), 0);  // an empty window
 }
 
-// A control the backend could not make after all is taken back: its number is free, Tab and
-// the focus pass it by.
-TEST(ControlRegistryTest, AControlTakenBackLeavesNoTrace) {
+// The window's teardown forgets every control: the numbers are free again.
+TEST(ControlRegistryTest, ClearedItKnowsNoControl) {
     ControlRegistry<Record> r;
     MakeWindow(r);
-    r.Remove(F2);
-    EXPECT_EQ(r.Ids(), (std::vector<int>{B3, B1, A4, B5}));
-    EXPECT_EQ(r.Find(F2), nullptr);
-    EXPECT_EQ(r.NextFocus(B3, true), B1);
-    EXPECT_EQ(r.SetEnabled(*r.Find(B3), false, B3), B1);
-    ASSERT_NE(r.Add(F2, TkKind::Field, TkRect{0, 0, 5, 5}), nullptr);
-    EXPECT_EQ(r.Ids(), (std::vector<int>{B3, B1, A4, B5, F2}));
     r.Clear();
     EXPECT_TRUE(r.Ids().empty());
     EXPECT_EQ(r.Find(B1), nullptr);
+    EXPECT_EQ(r.NextFocus(0, true), 0);
+    ASSERT_NE(r.Add(F2, TkKind::Field, TkRect{0, 0, 5, 5}), nullptr);
+    EXPECT_EQ(r.Ids(), std::vector<int>{F2});
+    EXPECT_EQ(r.NextFocus(0, true), F2);
 }
 
 // What each kind takes: a text is a button's or a field's, a background and a font a field's
@@ -199,8 +195,8 @@ TEST(ControlRegistryTest, EachKindTakesWhatTheContractGivesIt) {
 TEST(ControlRegistryTest, OnlyAnEnabledShownButtonTakesAPress) {
     ControlRegistry<Record> r;
     MakeWindow(r);
-    r.SetEnabled(*r.Find(B3), false, 0);
-    r.SetVisible(*r.Find(B5), false, 0);
+    r.Set(*r.Find(B3), TkState::Enabled, false, 0);
+    r.Set(*r.Find(B5), TkState::Shown, false, 0);
     EXPECT_TRUE(TakesPress(*r.Find(B1)));
     EXPECT_FALSE(TakesPress(*r.Find(B3)));
     EXPECT_FALSE(TakesPress(*r.Find(B5)));

@@ -33,13 +33,6 @@ void ControlOrder::Append(const RegisteredControl* c) {
     controls_.push_back(c);
 }
 
-void ControlOrder::Drop(int id) {
-    auto at = std::find(ids_.begin(), ids_.end(), id);
-    if (at == ids_.end()) return;
-    controls_.erase(controls_.begin() + (at - ids_.begin()));
-    ids_.erase(at);
-}
-
 void ControlOrder::Forget() {
     ids_.clear();
     controls_.clear();

@@ -5,7 +5,7 @@
 // A backend's record derives from RegisteredControl and adds what the backend needs of each
 // control (a GtkWidget, a drawing area's pixels, what a test reads). The registry keeps the
 // kind, the rectangle and whether the control is enabled and shown; the backend tells it of each
-// change (SetEnabled, SetVisible) and asks it where the focus goes.
+// change (Set) and asks it where the focus goes.
 #pragma once
 
 #include <map>
@@ -31,6 +31,9 @@ constexpr bool KindTakes(TkKind kind, TkGiven given) {
 constexpr bool ControlAllowed(int id, TkRect rect) {
     return id > 0 && rect.width > 0 && rect.height > 0;
 }
+
+// The two states of a control that the game changes (TkSetEnabled, TkSetVisible).
+enum class TkState { Enabled, Shown };
 
 // What the registry knows of every control.
 struct RegisteredControl {
@@ -69,7 +72,6 @@ protected:
     // can; 0 as well when `c` did not have the focus or can still take it.
     int FocusAfterChange(const RegisteredControl& c, int focused) const;
     void Append(const RegisteredControl* c);
-    void Drop(int id);
     void Forget();
     // Says what `c` was given against the contract through `report`, when there is one.
     static void Breach(const RegisteredControl& c, TkGiven given, BreachReport report);
@@ -102,21 +104,12 @@ public:
         Append(&r);
         return &r;
     }
-    // Takes back a control the backend could not make after all.
-    void Remove(int id) {
-        Drop(id);
-        records_.erase(id);
-    }
     void Clear() {
         Forget();
         records_.clear();
     }
 
     Record* Find(int id) {
-        auto at = records_.find(id);
-        return at == records_.end() ? nullptr : &at->second;
-    }
-    const Record* Find(int id) const {
         auto at = records_.find(id);
         return at == records_.end() ? nullptr : &at->second;
     }
@@ -134,15 +127,11 @@ public:
         return nullptr;
     }
 
-    // Enables or disables (shows or hides) control `r`, which had the focus when `focused` is
-    // its number; returns the control that takes the focus now that `r` can take it no longer
-    // (FocusAfterChange), or 0 when the focus stays where it is.
-    int SetEnabled(Record& r, bool enabled, int focused) {
-        r.enabled = enabled;
-        return FocusAfterChange(r, focused);
-    }
-    int SetVisible(Record& r, bool visible, int focused) {
-        r.visible = visible;
+    // Enables or disables control `r` (TkState::Enabled), or shows or hides it (Shown); the
+    // control that had the focus is `focused`. Returns the control that takes the focus now that
+    // `r` can take it no longer (FocusAfterChange), or 0 when the focus stays where it is.
+    int Set(Record& r, TkState state, bool on, int focused) {
+        (state == TkState::Enabled ? r.enabled : r.visible) = on;
         return FocusAfterChange(r, focused);
     }
 

@@ -59,22 +59,15 @@ void ApplyColourAndFont(Control& c) {
     gtk_css_provider_load_from_data(c.css, css.c_str(), -1, nullptr);
 }
 
-enum class Change { Enabled, Visible };
-
 // Enables or disables, shows or hides control `id`. A control that can take the focus no longer
 // loses it, and the next Tab would start again from the first control: the registry passes it on
 // to the next control that can take it now, as the Windows program does.
-void SetState(int id, Change change, bool on) {
+void SetState(int id, TkState state, bool on) {
     Control* c = Find(id);
     if (!c) return;
     const int focused = FocusedControl();
-    if (change == Change::Enabled) {
-        gtk_widget_set_sensitive(c->widget, on);
-        FocusControl(S().controls.SetEnabled(*c, on, focused));
-    } else {
-        gtk_widget_set_visible(c->widget, on);
-        FocusControl(S().controls.SetVisible(*c, on, focused));
-    }
+    (state == TkState::Enabled ? gtk_widget_set_sensitive : gtk_widget_set_visible)(c->widget, on);
+    FocusControl(S().controls.Set(*c, state, on, focused));
 }
 
 void OnClicked(GtkButton*, gpointer id) {
@@ -171,9 +164,9 @@ void TkSetText(int id, std::u16string_view text) {
     if (c->kind == TkKind::Field) gtk_entry_set_text(GTK_ENTRY(c->widget), t.c_str());
 }
 
-void TkSetEnabled(int id, bool enabled) { SetState(id, Change::Enabled, enabled); }
+void TkSetEnabled(int id, bool enabled) { SetState(id, TkState::Enabled, enabled); }
 
-void TkSetVisible(int id, bool visible) { SetState(id, Change::Visible, visible); }
+void TkSetVisible(int id, bool visible) { SetState(id, TkState::Shown, visible); }
 
 void TkSetBackground(int id, TkColor color) {
     Control* c = S().controls.Taking(id, TkGiven::Background);

@@ -49,7 +49,7 @@ Control* Drawing(int id) {
 using namespace gtk_toolkit;
 
 bool TkCreateDrawingArea(int id, TkRect rect) {
-    if (!S().fixed || !ControlAllowed(id, rect)) return false;
+    if (!S().fixed) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rect.width, rect.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);

@@ -126,11 +126,11 @@ void TkAnnounce(std::u16string_view text) { S().announcements.emplace_back(text)
 
 // No control has the keyboard focus here: nothing passes it on.
 void TkSetEnabled(int id, bool enabled) {
-    if (HeadlessControl* c = Find(id)) S().controls.SetEnabled(*c, enabled, 0);
+    if (HeadlessControl* c = Find(id)) S().controls.Set(*c, TkState::Enabled, enabled, 0);
 }
 
 void TkSetVisible(int id, bool visible) {
-    if (HeadlessControl* c = Find(id)) S().controls.SetVisible(*c, visible, 0);
+    if (HeadlessControl* c = Find(id)) S().controls.Set(*c, TkState::Shown, visible, 0);
 }
 
 void TkSetWindowBackground(TkColor color) {

@@ -18,6 +18,20 @@ Control* Create(TkKind kind, int id, TkRect r, std::u16string_view text) {
     return c;
 }
 
+namespace {
+
+// Enables or disables, shows or hides control `id`. A control that can take the focus no longer
+// loses it to the page, and Tab would start again from the top: the registry passes it on to
+// the next control that can take it, as a dialog does on the desktop.
+void SetState(int id, TkState state, bool on) {
+    Control* c = Find(id);
+    if (!c) return;
+    const int focused = GbFocused();
+    (state == TkState::Enabled ? GbSetEnabled : GbSetVisible)(id, on);
+    GbFocus(S().controls.Set(*c, state, on, focused));
+}
+
+}  // namespace
 }  // namespace web_toolkit
 
 using namespace web_toolkit;
@@ -72,24 +86,9 @@ void TkSetAccessibleName(int id, std::u16string_view name) {
 
 void TkAnnounce(std::u16string_view text) { GbAnnounce(text.data(), Length(text)); }
 
-// A control that can take the focus no longer loses it to the page, and Tab would start again
-// from the top: the registry passes it on to the next control that can take it, as a dialog
-// does on the desktop.
-void TkSetEnabled(int id, bool enabled) {
-    Control* c = Find(id);
-    if (!c) return;
-    const int focused = GbFocused();
-    GbSetEnabled(id, enabled);
-    GbFocus(S().controls.SetEnabled(*c, enabled, focused));
-}
+void TkSetEnabled(int id, bool enabled) { SetState(id, TkState::Enabled, enabled); }
 
-void TkSetVisible(int id, bool visible) {
-    Control* c = Find(id);
-    if (!c) return;
-    const int focused = GbFocused();
-    GbSetVisible(id, visible);
-    GbFocus(S().controls.SetVisible(*c, visible, focused));
-}
+void TkSetVisible(int id, bool visible) { SetState(id, TkState::Shown, visible); }
 
 // toolkit_web.js takes the number 0 for the window.
 void TkSetWindowBackground(TkColor color) {
