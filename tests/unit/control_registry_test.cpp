@@ -3,6 +3,7 @@
 // hidden, what each kind of control takes, and the numbers it refuses.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct FocusRow {
     int focused;   // for a change: the control that has the focus as it is made
     int expected;  // where the focus goes; 0: nowhere (Tab) or it stays (a change)
 };
+
+void PrintTo(const FocusRow& row, std::ostream* os) { *os << row.name; }
 
 // The creation order is B3 F2 B1 A4 B5.
 const FocusRow FOCUS[] = {
