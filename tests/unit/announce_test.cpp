@@ -32,17 +32,17 @@ INSTANTIATE_TEST_SUITE_P(
     Play, HeardTest,
     testing::Values(
         HeardCase{"RightWrongThenWin", {u"CHAT"}, {CTRL_NEW_GAME, 'A', 'Z', 'C', 'H', 'T'},
-                  {u"----", u"--A-", u"--A-, Potence : 1 erreur sur 7", u"C-A-", u"CHA-",
-                   u"BRAVO ! mot : CHAT"}},
+                  {u"----", u"--A-", u"--A-, " + facts::StageName(1), u"C-A-", u"CHA-",
+                   expected::WON + u"CHAT"}},
         // The seventh wrong guess says only the loss, with the word.
         HeardCase{"Loss", {u"OS"}, {CTRL_NEW_GAME, 'A', 'B', 'C', 'D', 'E', 'F', 'G'},
-                  {u"--", u"--, Potence : 1 erreur sur 7", u"--, Potence : 2 erreurs sur 7",
-                   u"--, Potence : 3 erreurs sur 7", u"--, Potence : 4 erreurs sur 7",
-                   u"--, Potence : 5 erreurs sur 7", u"--, Potence : 6 erreurs sur 7",
-                   u"PERDU ! mot : OS"}},
+                  {u"--", u"--, " + facts::StageName(1), u"--, " + facts::StageName(2),
+                   u"--, " + facts::StageName(3), u"--, " + facts::StageName(4),
+                   u"--, " + facts::StageName(5), u"--, " + facts::StageName(6),
+                   expected::LOST + u"OS"}},
         HeardCase{"Stop", {u"OS"}, {CTRL_NEW_GAME, 'O', CTRL_STOP},
-                  {u"--", u"O-", u"Bienvenue sur le Gribanol X) !"}},
-        HeardCase{"EmptyDictionary", {}, {CTRL_NEW_GAME}, {u"Le dictionnaire est vide"}},
+                  {u"--", u"O-", expected::WELCOME}},
+        HeardCase{"EmptyDictionary", {}, {CTRL_NEW_GAME}, {expected::EMPTY_DICTIONARY}},
         // Presses that do nothing say nothing: a letter between games, a letter tried already.
         HeardCase{"NothingPlayed", {u"OS"}, {'A', CTRL_NEW_GAME, 'O', 'O'}, {u"--", u"O-"}}),
     [](const testing::TestParamInfo<HeardCase>& row) { return row.param.name; });

@@ -9,7 +9,6 @@
 #include "game/controls.h"
 #include "game/game_state.h"
 #include "app/startup.h"
-#include "game/texts.h"
 #include "resources/stage_images.h"
 #include "test_support.h"
 #include "toolkit/headless/headless.h"
@@ -41,10 +40,8 @@ namespace {
 
 using craft::Bytes;
 
-const std::u16string NO_DICTIONARY =
-    u"Le Fichier du dictionnaire est manquant, le programme va se terminer";
-const std::u16string NO_PICTURES =
-    u"Les images ne peuvent pas être chargées, le programme va se terminer";
+using expected::NO_DICTIONARY;
+using expected::NO_PICTURES;
 // Seven letters that none of the words below holds: pressing them all loses the game, and the
 // status line then shows the word the game drew.
 const std::u16string WRONG_LETTERS = u"QWXYKJV";
@@ -209,11 +206,11 @@ TEST_P(BadInputTest, PlaysOrEndsWithTheRightBox) {
         std::u16string word;
         for (size_t i = 0; i < c.times; ++i) word += c.word;
         word += c.tail;
-        EXPECT_TRUE(ControlText(CTRL_STATUS) == u"PERDU ! mot : " + word)
+        EXPECT_TRUE(ControlText(CTRL_STATUS) == expected::LOST + word)
             << "the status line does not show the one word of the dictionary";
     } else {
         ASSERT_EQ(HeadlessMessages().size(), 1u);
-        EXPECT_EQ(HeadlessMessages()[0].title, u"Erreur");
+        EXPECT_EQ(HeadlessMessages()[0].title, expected::BOX_TITLE);
         EXPECT_EQ(HeadlessMessages()[0].text, c.message);
         EXPECT_TRUE(HeadlessCreationOrder().empty());
     }
@@ -285,11 +282,11 @@ int StartWithLittleMemory(size_t headroom, bool newGame = false) {
         const auto& shown = HeadlessMessages();
         if (shown.empty()) {
             if (HeadlessCreationOrder().empty()) return 5;
-            return !newGame || ControlText(CTRL_STATUS).rfind(u"PERDU ! mot : ", 0) == 0 ? OPENED : 7;
+            return !newGame || ControlText(CTRL_STATUS).rfind(expected::LOST, 0) == 0 ? OPENED : 7;
         }
         return shown.size() == 1 && shown[0].text == NO_DICTIONARY ? DICTIONARY_BOX
                : shown.size() == 1 && shown[0].text == NO_PICTURES ? PICTURES_BOX
-               : shown.size() == 1 && shown[0].text == TEXT_NO_MEMORY_FOR_WORD ? WORD_BOX
+               : shown.size() == 1 && shown[0].text == expected::NO_MEMORY_FOR_WORD ? WORD_BOX
                                                                     : 6;
     });
 }

@@ -8,9 +8,13 @@
 
 namespace {
 
-const TkColor WHITE{255, 255, 255};
-const TkColor GREEN{0, 255, 0};
-const TkColor RED{255, 0, 0};
+using expected::CHOOSE;
+using expected::GREEN;
+using expected::LOST;
+using expected::RED;
+using expected::WELCOME;
+using expected::WHITE;
+using expected::WON;
 
 // What the player sees between games.
 void ExpectIdle(const std::u16string& status) {
@@ -29,7 +33,7 @@ void ExpectIdle(const std::u16string& status) {
 // What the player sees during a game, with these letters tried.
 void ExpectPlaying(const std::u16string& mask, const std::u16string& tried) {
     EXPECT_EQ(gGame.gameOver, 0);
-    EXPECT_EQ(ControlText(CTRL_STATUS), u"Choisissez un lettre");
+    EXPECT_EQ(ControlText(CTRL_STATUS), CHOOSE);
     EXPECT_EQ(FieldBackground(CTRL_STATUS), WHITE);
     EXPECT_FALSE(ControlEnabled(CTRL_NEW_GAME));
     EXPECT_TRUE(ControlEnabled(CTRL_STOP));
@@ -69,8 +73,8 @@ TEST_P(WonGameTest, LastRightGuessWins) {
     ExpectPlaying(c.maskBefore, c.before);
     EXPECT_EQ(gGame.wrongGuesses, c.wrong);
     PressLetters(c.last);
-    ExpectIdle(u"BRAVO ! mot : " + c.word);
-    EXPECT_EQ(gGame.statusText, u"BRAVO ! mot : " + c.word);
+    ExpectIdle(WON + c.word);
+    EXPECT_EQ(gGame.statusText, WON + c.word);
     EXPECT_EQ(FieldBackground(CTRL_STATUS), GREEN);
     EXPECT_TRUE(GallowsAll(c.wrong == 0 ? WHITE : StageColor(c.wrong)));
 }
@@ -107,7 +111,7 @@ TEST_P(LostGameTest, SeventhWrongGuessLoses) {
     EXPECT_EQ(gGame.wrongGuesses, 6);
     EXPECT_TRUE(GallowsAll(StageColor(6)));
     PressLetters(u"Z");
-    ExpectIdle(u"PERDU ! mot : " + c.word);
+    ExpectIdle(LOST + c.word);
     EXPECT_EQ(FieldBackground(CTRL_STATUS), RED);
     EXPECT_TRUE(GallowsAll(StageColor(7)));
 }
@@ -142,7 +146,7 @@ TEST_P(ShownTextTest, FieldsShowTheShownForm) {
     Press({CTRL_NEW_GAME});
     EXPECT_EQ(ControlText(CTRL_MASK), c.mask);
     PressLetters(u"QWXYKJV");
-    EXPECT_EQ(ControlText(CTRL_STATUS), u"PERDU ! mot : " + c.lost);
+    EXPECT_EQ(ControlText(CTRL_STATUS), LOST + c.lost);
 }
 
 std::u16string Times(size_t n, std::u16string_view s) {
@@ -176,7 +180,7 @@ TEST(PlayTest, LongWordIsWonWithItsLettersBeyondTheCut) {
     EXPECT_EQ(ControlText(CTRL_MASK), Times(4000, u"A") + u"\u2026");
     EXPECT_EQ(gGame.gameOver, 0);
     PressLetters(u"Z");
-    ExpectIdle(u"BRAVO ! mot : " + Times(4000, u"A") + u"\u2026");
+    ExpectIdle(WON + Times(4000, u"A") + u"\u2026");
 }
 
 // The drawing area's accessible name says the stage it shows, and follows it through a game:
@@ -203,18 +207,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StageNameCase{"before_any_game", {}, u""},
         StageNameCase{"new_game", {N}, u""},
-        StageNameCase{"first_wrong_guess", {N, 'Z'}, u"Potence : 1 erreur sur 7"},
-        StageNameCase{"right_guess_keeps_it", {N, 'X', 'Y', 'B'}, u"Potence : 2 erreurs sur 7"},
-        StageNameCase{"three_wrong", {N, 'X', 'Y', 'Z'}, u"Potence : 3 erreurs sur 7"},
-        StageNameCase{"won_keeps_the_stage", {N, 'Z', 'B', 'A'}, u"Potence : 1 erreur sur 7"},
+        StageNameCase{"first_wrong_guess", {N, 'Z'}, facts::StageName(1)},
+        StageNameCase{"right_guess_keeps_it", {N, 'X', 'Y', 'B'}, facts::StageName(2)},
+        StageNameCase{"three_wrong", {N, 'X', 'Y', 'Z'}, facts::StageName(3)},
+        StageNameCase{"won_keeps_the_stage", {N, 'Z', 'B', 'A'}, facts::StageName(1)},
         StageNameCase{"won_without_a_wrong_guess", {N, 'B', 'A'}, u""},
-        StageNameCase{"lost", {N, 'C', 'D', 'E', 'F', 'G', 'H', 'I'}, u"Potence : 7 erreurs sur 7"},
+        StageNameCase{"lost", {N, 'C', 'D', 'E', 'F', 'G', 'H', 'I'}, facts::StageName(7)},
         StageNameCase{"letter_after_the_loss", {N, 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'},
-                      u"Potence : 7 erreurs sur 7"},
+                      facts::StageName(7)},
         StageNameCase{"stop", {N, 'X', 'Y', 'Z', S}, u""},
         StageNameCase{"new_game_after_a_loss", {N, 'C', 'D', 'E', 'F', 'G', 'H', 'I', N}, u""},
         StageNameCase{"wrong_after_a_new_game", {N, 'C', 'D', 'E', 'F', 'G', 'H', 'I', N, 'Q'},
-                      u"Potence : 1 erreur sur 7"}),
+                      facts::StageName(1)}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PlayTest, EachWrongGuessShowsTheNextPicture) {
@@ -232,14 +236,14 @@ TEST(PlayTest, EachWrongGuessShowsTheNextPicture) {
 TEST(PlayTest, LettersDoNothingOutsideAGame) {
     PrepareGame({u"ABBA"});
     PressLetters(u"ABZ");
-    ExpectIdle(u"Bienvenue sur le Gribanol X) !");
+    ExpectIdle(WELCOME);
     EXPECT_FALSE(FieldBackground(CTRL_STATUS).has_value());
 
     // After a game too: letters are enabled again but change nothing.
     Press({CTRL_NEW_GAME});
     PressLetters(u"AB");
     PressLetters(u"CDE");
-    ExpectIdle(u"BRAVO ! mot : ABBA");
+    ExpectIdle(WON + u"ABBA");
     EXPECT_EQ(FieldBackground(CTRL_STATUS), GREEN);
 }
 
@@ -260,7 +264,7 @@ TEST(PlayTest, StopAfterThreeWrongGuesses) {
     PressLetters(u"ABD");
     EXPECT_TRUE(GallowsAll(StageColor(3)));
     Press({CTRL_STOP});
-    ExpectIdle(u"Bienvenue sur le Gribanol X) !");
+    ExpectIdle(WELCOME);
     EXPECT_EQ(FieldBackground(CTRL_STATUS), WHITE);
     EXPECT_TRUE(GallowsAll(WHITE));
     for (int id : HeadlessCreationOrder())
@@ -271,7 +275,7 @@ TEST(PlayTest, NewGameAfterALossStartsClean) {
     PrepareGame({u"OUI"});
     Press({CTRL_NEW_GAME});
     PressLetters(u"ABCDEFG");
-    ExpectIdle(u"PERDU ! mot : OUI");
+    ExpectIdle(LOST + u"OUI");
     Press({CTRL_NEW_GAME});
     ExpectPlaying(u"---", u"");
     EXPECT_TRUE(GallowsAll(WHITE));
@@ -282,14 +286,14 @@ TEST(PlayTest, NewGameAfterALossStartsClean) {
 TEST(PlayTest, EmptyDictionaryStartsNoGame) {
     PrepareGame({});
     Press({CTRL_NEW_GAME});
-    EXPECT_EQ(ControlText(CTRL_STATUS), u"Le dictionnaire est vide");
+    EXPECT_EQ(ControlText(CTRL_STATUS), expected::EMPTY_DICTIONARY);
     EXPECT_EQ(gGame.gameOver, 1);
     EXPECT_TRUE(ControlEnabled(CTRL_NEW_GAME));
     EXPECT_FALSE(ControlEnabled(CTRL_STOP));
     EXPECT_FALSE(ControlVisible(CTRL_MASK));
     EXPECT_FALSE(FieldBackground(CTRL_STATUS).has_value());
     PressLetters(u"A");
-    EXPECT_EQ(ControlText(CTRL_STATUS), u"Le dictionnaire est vide");
+    EXPECT_EQ(ControlText(CTRL_STATUS), expected::EMPTY_DICTIONARY);
 }
 
 TEST(PlayTest, EventsThatButtonStatesForbidChangeNothing) {
@@ -299,7 +303,7 @@ TEST(PlayTest, EventsThatButtonStatesForbidChangeNothing) {
     for (int id : {0, 1, CTRL_STATUS, CTRL_MASK, CTRL_GALLOWS, 7, 64, 91, 97, -1})
         HeadlessPostControlEvent(id);
     Press({});
-    ExpectIdle(u"Bienvenue sur le Gribanol X) !");
+    ExpectIdle(WELCOME);
 
     Press({CTRL_NEW_GAME, 'B'});
     HeadlessPostControlEvent(CTRL_NEW_GAME);

@@ -234,7 +234,7 @@ TEST_F(PaintTest, FullPictureCoversTheWholeArea) {
     PaintStage(CTRL_GALLOWS, gGame.stages, 3);
     EXPECT_TRUE(GallowsAll(StageColor(3)));
     ClearGallows(CTRL_GALLOWS);
-    EXPECT_TRUE(GallowsAll(TkColor{255, 255, 255}));
+    EXPECT_TRUE(GallowsAll(expected::WHITE));
 }
 
 TEST_F(PaintTest, SmallPictureChangesOnlyItsCorner) {
@@ -271,7 +271,7 @@ TEST_F(PaintTest, LargePictureIsCutAtTheEdges) {
 // Each operation shows on screen as soon as it returns, and leaves the area free for the next:
 // one that left its pass open would keep the next from drawing.
 TEST_F(PaintTest, EachOperationShowsAtOnceAndTheNextOneToo) {
-    const TkColor white{255, 255, 255};
+    const TkColor white = expected::WHITE;
     ClearGallows(CTRL_GALLOWS);
     EXPECT_TRUE(GallowsAll(white));
     PaintStage(CTRL_GALLOWS, gGame.stages, 6);
@@ -503,14 +503,15 @@ File SwapEntries(File b) {
     return b;
 }
 
+const TkRect AREA = expected::Rect("gallows");
 const IconChoiceCase ICON_CHOICE_CASES[] = {
     {"first_of_two", [] { return dib::IconFile({IconImageOf(5, 3, 200), IconImageOf(7, 4, 90)}); }, 5, 3, 200},
     {"first_entry_stored_last",
      [] { return SwapEntries(dib::IconFile({IconImageOf(7, 4, 90), IconImageOf(5, 3, 200)})); }, 5, 3, 200},
     {"png_first", [] { return dib::IconFile({craft::BlackPicture(4, 2), IconImageOf(5, 3, 200)}); }, 4, 2, 0},
     {"png_second", [] { return dib::IconFile({IconImageOf(5, 3, 200), craft::BlackPicture(4, 2)}); }, 5, 3, 200},
-    {"png_larger_than_the_area", [] { return dib::IconFile({craft::BlackPicture(200, 150)}); }, 159, 128, 0},
-    {"bitmap_larger_than_the_area", [] { return dib::IconFile({IconImageOf(200, 150, 200)}); }, 159, 128, 200},
+    {"png_larger_than_the_area", [] { return dib::IconFile({craft::BlackPicture(200, 150)}); }, AREA.width, AREA.height, 0},
+    {"bitmap_larger_than_the_area", [] { return dib::IconFile({IconImageOf(200, 150, 200)}); }, AREA.width, AREA.height, 200},
 };
 
 class IconChoiceTest : public testing::TestWithParam<IconChoiceCase> {};

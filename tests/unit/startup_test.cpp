@@ -14,10 +14,8 @@
 
 namespace {
 
-const std::u16string NO_DICTIONARY =
-    u"Le Fichier du dictionnaire est manquant, le programme va se terminer";
-const std::u16string NO_PICTURES =
-    u"Les images ne peuvent pas être chargées, le programme va se terminer";
+using expected::NO_DICTIONARY;
+using expected::NO_PICTURES;
 
 class StartupTest : public testing::Test {
 protected:
@@ -31,7 +29,7 @@ TEST_F(StartupTest, AllFilesPresentOpensTheWindowAndExitsZero) {
     HeadlessPress('C');
     EXPECT_EQ(GameMain(), 0);
     EXPECT_TRUE(HeadlessMessages().empty());
-    EXPECT_EQ(HeadlessMainWindow().caption, u"TORVANEX - LE GRIBANOL ! v1");
+    EXPECT_EQ(HeadlessMainWindow().caption, expected::CAPTION);
     EXPECT_EQ(ControlText(CTRL_MASK), u"C---");
     EXPECT_EQ(HeadlessShutdownCount(), 1);
     std::u16string dirText = dir.path.u16string();
@@ -57,7 +55,7 @@ TEST_P(MissingFilesTest, OneBoxThenExitZeroWithoutAWindow) {
         dir.Write(StageFile(k), SolidPng(GALLOWS_WIDTH, GALLOWS_HEIGHT, StageColor(k)));
     EXPECT_EQ(GameMain(), 0);
     ASSERT_EQ(HeadlessMessages().size(), 1u);
-    EXPECT_EQ(HeadlessMessages()[0].title, u"Erreur");
+    EXPECT_EQ(HeadlessMessages()[0].title, expected::BOX_TITLE);
     EXPECT_EQ(HeadlessMessages()[0].text, c.message);
     EXPECT_FALSE(HeadlessMessages()[0].windowOpen);
     EXPECT_TRUE(HeadlessCreationOrder().empty());
@@ -99,7 +97,7 @@ TEST_F(StartupTest, EmptyDictionaryStillOpensTheWindow) {
     HeadlessPress(CTRL_NEW_GAME);
     EXPECT_EQ(GameMain(), 0);
     EXPECT_TRUE(HeadlessMessages().empty());
-    EXPECT_EQ(ControlText(CTRL_STATUS), u"Le dictionnaire est vide");
+    EXPECT_EQ(ControlText(CTRL_STATUS), expected::EMPTY_DICTIONARY);
 }
 
 TEST_F(StartupTest, FilesComeFromTheWorkingDirectoryOnly) {
@@ -137,8 +135,8 @@ TEST_F(StartupTest, StartsFromAZeroedStateEachRun) {
     EXPECT_TRUE(gGame.targetWord.empty());
     EXPECT_EQ(gGame.wrongGuesses, 0);
     EXPECT_EQ(gGame.gameOver, 1);
-    EXPECT_EQ(gGame.statusText, u"Bienvenue sur le Gribanol X) !");
-    EXPECT_EQ(ControlText(CTRL_STATUS), u"Bienvenue sur le Gribanol X) !");
+    EXPECT_EQ(gGame.statusText, expected::WELCOME);
+    EXPECT_EQ(ControlText(CTRL_STATUS), expected::WELCOME);
 }
 
 }  // namespace

@@ -26,6 +26,16 @@ static const bool gContractBreachFails = [] {
     return true;
 }();
 
+TkColor expected::Color(const std::string& key) {
+    const std::vector<int> rgb = facts::Numbers(key, 3);
+    return TkColor{uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2])};
+}
+
+TkRect expected::Rect(const std::string& control) {
+    const facts::Control& c = facts::ControlOf(control);
+    return TkRect{c.x, c.y, c.width, c.height};
+}
+
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 std::string ToUtf8String(const std::u16string& s) { return ToUtf8(s); }

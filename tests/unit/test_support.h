@@ -10,7 +10,26 @@
 #include <string>
 #include <vector>
 
+#include "support/game_facts.h"
 #include "toolkit/toolkit.h"
+
+// The game's facts as the tests expect them, from tests/facts/game_facts.txt, in the toolkit's
+// types. (Inline, so that a table of cases in any test file may use them as it is built.)
+namespace expected {
+TkColor Color(const std::string& key);  // "color.white"
+TkRect Rect(const std::string& control);  // "status", "A"
+inline const TkColor WHITE = Color("color.white"), GREEN = Color("color.green"),
+                     RED = Color("color.red");
+inline const std::u16string CAPTION = facts::Text("window.caption");
+inline const std::u16string WELCOME = facts::ControlOf("status").text;
+inline const std::u16string CHOOSE = facts::Text("text.choose");
+inline const std::u16string WON = facts::Text("text.won"), LOST = facts::Text("text.lost");
+inline const std::u16string EMPTY_DICTIONARY = facts::Text("text.empty_dictionary");
+inline const std::u16string BOX_TITLE = facts::Text("box.title");
+inline const std::u16string NO_DICTIONARY = facts::Text("box.no_dictionary");
+inline const std::u16string NO_PICTURES = facts::Text("box.no_pictures");
+inline const std::u16string NO_MEMORY_FOR_WORD = facts::Text("box.no_memory_for_word");
+}  // namespace expected
 
 std::vector<uint8_t> Bytes(const std::string& s);
 std::string ToUtf8String(const std::u16string& s);

@@ -12,64 +12,44 @@
 
 namespace {
 
-struct ControlRow {
-    int id;
-    HeadlessKind kind;
-    TkRect rect;
-    std::u16string text;
-    bool enabled;
-    bool visible;
-    std::u16string name = u"";  // the accessible name the game gives it; buttons have their text
-};
-
-std::vector<ControlRow> ExpectedControls() {
-    std::vector<ControlRow> rows = {
-        {2, HeadlessKind::Button, {1, 1, 300, 30}, u"Nouvelle partie", true, true},
-        {3, HeadlessKind::Button, {301, 1, 90, 30}, u"Stop", false, true},
-        {4, HeadlessKind::Field, {1, 93, 390, 20}, u"Bienvenue sur le Gribanol X) !", true, true,
-         u"Message"},
-    };
-    const int xs[13] = {0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330, 360};
-    for (int c = 'A'; c <= 'Z'; ++c) {
-        int i = c - 'A';
-        rows.push_back({c, HeadlessKind::Button, {xs[i % 13], i < 13 ? 31 : 62, 30, 30},
-                        std::u16string(1, static_cast<char16_t>(c)), true, true});
-    }
-    rows.push_back({6, HeadlessKind::DrawingArea, {1, 114, 159, 128}, u"", true, true});
-    rows.push_back({5, HeadlessKind::Field, {162, 160, 228, 40}, u"", true, false, u"Mot à deviner"});
-    return rows;
+HeadlessKind KindOf(const facts::Control& c) {
+    if (c.kind == "button") return HeadlessKind::Button;
+    if (c.kind == "field") return HeadlessKind::Field;
+    EXPECT_EQ(c.kind, "area") << c.key;
+    return HeadlessKind::DrawingArea;
 }
 
 TEST(MainWindowTest, WindowAndControlTable) {
     PrepareGame({u"MOT"});
     const HeadlessWindow& w = HeadlessMainWindow();
-    EXPECT_EQ(w.caption, u"TORVANEX - LE GRIBANOL ! v1");
-    EXPECT_EQ(w.clientWidth, 392);
-    EXPECT_EQ(w.clientHeight, 245);
+    EXPECT_EQ(w.caption, expected::CAPTION);
+    const std::vector<int> client = facts::Numbers("window.client", 2);
+    EXPECT_EQ(w.clientWidth, client[0]);
+    EXPECT_EQ(w.clientHeight, client[1]);
     ASSERT_TRUE(w.hasBackground);
-    EXPECT_EQ(w.background, (TkColor{255, 255, 255}));
+    EXPECT_EQ(w.background, expected::WHITE);
 
     std::vector<int> order;
-    for (const ControlRow& row : ExpectedControls()) {
-        order.push_back(row.id);
-        const HeadlessControl* c = HeadlessFind(row.id);
-        ASSERT_NE(c, nullptr) << row.id;
-        EXPECT_EQ(c->kind, row.kind) << row.id;
-        EXPECT_EQ(c->rect.x, row.rect.x) << row.id;
-        EXPECT_EQ(c->rect.y, row.rect.y) << row.id;
-        EXPECT_EQ(c->rect.width, row.rect.width) << row.id;
-        EXPECT_EQ(c->rect.height, row.rect.height) << row.id;
-        EXPECT_EQ(c->text, row.text) << row.id;
-        EXPECT_EQ(c->enabled, row.enabled) << row.id;
-        EXPECT_EQ(c->visible, row.visible) << row.id;
-        EXPECT_EQ(c->accessibleName, row.name) << row.id;
+    for (const facts::Control& row : facts::Controls()) {
+        order.push_back(row.number);
+        const HeadlessControl* c = HeadlessFind(row.number);
+        ASSERT_NE(c, nullptr) << row.key;
+        EXPECT_EQ(c->kind, KindOf(row)) << row.key;
+        EXPECT_EQ(c->rect.x, row.x) << row.key;
+        EXPECT_EQ(c->rect.y, row.y) << row.key;
+        EXPECT_EQ(c->rect.width, row.width) << row.key;
+        EXPECT_EQ(c->rect.height, row.height) << row.key;
+        EXPECT_EQ(c->text, row.text) << row.key;
+        EXPECT_EQ(c->enabled, row.enabled) << row.key;
+        EXPECT_EQ(c->visible, row.visible) << row.key;
+        EXPECT_EQ(c->accessibleName, row.name) << row.key;
     }
     // Created in this order, and nothing else.
     EXPECT_EQ(HeadlessCreationOrder(), order);
     // The fields start on the toolkit's default background.
     EXPECT_FALSE(FieldBackground(CTRL_STATUS).has_value());
     EXPECT_FALSE(FieldBackground(CTRL_MASK).has_value());
-    EXPECT_TRUE(GallowsAll(TkColor{255, 255, 255}));
+    EXPECT_TRUE(GallowsAll(expected::WHITE));
 }
 
 TEST(MainWindowTest, EdgesOfTheLayout) {
@@ -86,12 +66,13 @@ TEST(MainWindowTest, EdgesOfTheLayout) {
 TEST(MainWindowTest, MaskFieldUsesArial24) {
     PrepareGame({u"MOT"});
     const HeadlessControl* mask = HeadlessFind(CTRL_MASK);
-    ASSERT_EQ(mask->font, FONT_MASK);
-    const HeadlessFont* font = HeadlessFindFont(FONT_MASK);
+    ASSERT_EQ(mask->font, facts::Number("font.mask.number"));
+    const HeadlessFont* font = HeadlessFindFont(mask->font);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->face, u"Arial");
-    EXPECT_EQ(font->points, 24);
-    EXPECT_EQ(font->pixelHeight, 32);
+    EXPECT_EQ(font->face, facts::Text("font.mask.face"));
+    EXPECT_EQ(font->points, facts::Number("font.mask.points"));
+    // The headless display has 96 dots per inch.
+    EXPECT_EQ(font->pixelHeight, facts::Number("font.mask.points") * 96 / 72);
     // Every other control keeps the default font.
     for (int id : HeadlessCreationOrder()) {
         if (id != CTRL_MASK) {
@@ -152,7 +133,7 @@ TEST(MainWindowTest, AMissingControlDoesNotStopTheGame) {
     EXPECT_EQ(HeadlessFind('E'), nullptr);
     Press({CTRL_NEW_GAME});
     PressLetters(u"EBA");  // E cannot be pressed: there is no such button
-    EXPECT_EQ(ControlText(CTRL_STATUS), u"BRAVO ! mot : ABBA");
+    EXPECT_EQ(ControlText(CTRL_STATUS), expected::WON + u"ABBA");
 }
 
 }  // namespace
