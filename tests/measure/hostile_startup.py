@@ -18,7 +18,8 @@ import subprocess
 import sys
 import time
 
-CAPTION = "TORVANEX - LE GRIBANOL ! v1"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+from game_facts import BOX_TITLE, CAPTION  # noqa: E402
 SECONDS = 5.0
 MEMORY = 64_000_000
 
@@ -47,7 +48,7 @@ def run(program, closer, wine, folder):
                             stderr=subprocess.DEVNULL, start_new_session=True)
     shown, window = "nothing", None
     while time.monotonic() - start < 30 and game.poll() is None:
-        for title, what in ((CAPTION, "plays"), ("Erreur", "box")):
+        for title, what in ((CAPTION, "plays"), (BOX_TITLE, "box")):
             window = visible(title)
             if window:
                 shown = what

@@ -20,10 +20,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_facts  # noqa: E402
-from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME,  # noqa: E402
-                        NO_DICTIONARY, NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE,
-                        Failure, bmp_bytes, check, ico_bytes, inside, letter_rect, png_bytes,
-                        wait_for)
+from game_facts import (BOX_TITLE, CAPTION, CHOOSE, CLIENT, CONTROL,  # noqa: E402
+                        CONTROLS, GALLOWS, GREEN, LOST, MASK, MASK_FONT, NEW_GAME, NO_DICTIONARY,
+                        NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE, WON, Failure, bmp_bytes,
+                        check, ico_bytes, inside, letter_rect, png_bytes, stage_name, wait_for)
 
 SCREEN = (1024, 768)
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
@@ -50,12 +50,9 @@ def field_inside(rect):
             for x in range(x0 + f["BORDER_LEFT"] + 1, x0 + w - f["BORDER_RIGHT"] - 1)]
 
 
-# The fields by the accessible names the game gives them.
-FIELD_NAMES = {"Message": "status", "Mot à deviner": "mask"}
-
-
-def stage_name(k):
-    return "Potence : %d %s sur 7" % (k, "erreur" if k == 1 else "erreurs")
+# The controls by their keys in the facts (new_game, stop, A to Z, status, mask), found by a
+# button's label and by the accessible name the game gives a field.
+KEY_OF = {c.text if c.kind == "button" else c.name: c.key for c in CONTROLS if c.kind != "area"}
 
 
 # The stage pictures of the fixture: distinct solid colours, so that a pixel tells which one
@@ -324,17 +321,16 @@ class Access:
         return frame
 
     def controls(self):
-        """Buttons by label, fields by place, the drawing area as 'area'."""
+        """The controls by their keys in the facts, the drawing area as 'gallows'; a button or a
+        field of another label or name by that."""
         frame = self.frame(CAPTION)
         found = {}
         for acc in descendants(self.client(frame)) if frame else ():
             role = acc.getRole()
-            if role == self.pyatspi.ROLE_PUSH_BUTTON:
-                found[acc.name] = acc
-            elif role == self.pyatspi.ROLE_TEXT:
-                found[FIELD_NAMES.get(acc.name, acc.name)] = acc
+            if role in (self.pyatspi.ROLE_PUSH_BUTTON, self.pyatspi.ROLE_TEXT):
+                found[KEY_OF.get(acc.name, acc.name)] = acc
             elif role == self.pyatspi.ROLE_DRAWING_AREA:
-                found["area"] = acc
+                found["gallows"] = acc
         return found
 
     def text(self, name):
@@ -391,18 +387,18 @@ def check_start_layout(session, window, acc, status_colour=WHITE):
     """The controls' names, places and states before a game, and the screen then (the status
     line in the theme's colour for a field, `status_colour`)."""
     c = acc.controls()
-    check("status" in c and "mask" in c,
-          "the fields are named Message and Mot à deviner (%r)" % sorted(c))
-    check(c["area"].name == "", "the drawing area has no name before a game")
+    check(set(c) == set(CONTROL), "every control is there, the buttons by their labels and the "
+          "fields named %r and %r (%r)" % (CONTROL["status"].name, CONTROL["mask"].name, sorted(c)))
     # The masked word is hidden, so it has no place yet; the game cases check it.
-    table = {"Nouvelle partie": NEW_GAME, "Stop": STOP, "status": STATUS, "area": GALLOWS}
-    table.update({chr(k): letter_rect(chr(k)) for k in range(65, 91)})
-    for name, rect in table.items():
-        check(acc.rect(c[name]) == rect, "%s stands at %r (%r)" % (name, rect, acc.rect(c[name])))
-    check(not c["Stop"].getState().contains(acc.pyatspi.STATE_SENSITIVE), "Stop starts disabled")
-    check(c["A"].getState().contains(acc.pyatspi.STATE_SENSITIVE), "the letters start enabled")
+    for row in CONTROLS:
+        want = (row.rect if row.visible else None, row.enabled, row.visible)
+        seen = (acc.rect(c[row.key]) if row.visible else None,
+                c[row.key].getState().contains(acc.pyatspi.STATE_SENSITIVE), acc.showing(row.key))
+        check(seen == want, "%s starts %s, %s (%r)" % (
+            row.key, "enabled" if row.enabled else "disabled",
+            "shown at %r" % (row.rect,) if row.visible else "hidden", seen))
+    check(c["gallows"].name == CONTROL["gallows"].name, "the drawing area has no name before a game")
     expect_status(acc, WELCOME, "at start")
-    check(not acc.showing("mask"), "the masked word starts hidden")
     screen_shows(session, window, "welcome", {field_point(STATUS): status_colour, TOP_LEFT: WHITE,
                                               BOTTOM_RIGHT: WHITE, MASK_EDGE: WHITE},
                  "a white status line and drawing area; the masked word's edge does not show")
@@ -417,14 +413,15 @@ def case_layout(session, acc, closer):
                           if "/libGLX_" in line or line.rstrip().endswith("_dri.so")})
     check(not drivers, "no OpenGL driver is loaded (%r)" % drivers)
     g = session.geometry(window)
-    check((g["WIDTH"], g["HEIGHT"]) == (392, 245), "the client area is 392 by 245 (%r)" % g)
+    check((g["WIDTH"], g["HEIGHT"]) == CLIENT, "the client area is %d by %d (%r)" % (CLIENT + (g,)))
     # No window manager runs, so the window has no frame: the program centres it by itself.
-    check(abs(g["X"] - (SCREEN[0] - 392) // 2) <= 1 and abs(g["Y"] - (SCREEN[1] - 245) // 2) <= 1,
+    check(abs(g["X"] - (SCREEN[0] - CLIENT[0]) // 2) <= 1 and
+          abs(g["Y"] - (SCREEN[1] - CLIENT[1]) // 2) <= 1,
           "the window is centred on the screen (%r)" % g)
     props = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON", "WM_NORMAL_HINTS"],
                            env=session.env, capture_output=True, text=True, timeout=30).stdout
     check("Icon (48 x 48)" in props, "the window carries the game's 48-pixel icon")
-    check("minimum size: 392 by 245" in props and "maximum size: 392 by 245" in props,
+    check("minimum size: %d by %d" % CLIENT in props and "maximum size: %d by %d" % CLIENT in props,
           "the window cannot be resized")
     check_start_layout(session, window, acc)
     session.click(window, letter_rect("A"))
@@ -442,8 +439,8 @@ def case_win(session, acc, closer):
     mask = acc.controls()["mask"]
     check(acc.rect(mask) == MASK, "the masked word stands at %r (%r)" % (MASK, acc.rect(mask)))
     attributes = mask.queryText().getDefaultAttributes()
-    check("family-name:Arial;" in attributes and "size:24;" in attributes,
-          "the masked word asks for Arial 24 points (%s)" % attributes)
+    check("family-name:%s;" % MASK_FONT[0] in attributes and "size:%d;" % MASK_FONT[1] in attributes,
+          "the masked word asks for %s %d points (%s)" % (MASK_FONT + (attributes,)))
     session.click(window, letter_rect("C"))
     screen_shows(session, window, "wrong", {TOP_LEFT: STAGES[1]["color"]},
                  "a wrong guess shows picture 1")
@@ -456,7 +453,7 @@ def case_win(session, acc, closer):
                       "the status line is white during a game")
     check(px(*MASK_EDGE) != WHITE, "the masked word's edge shows")
     session.click(window, letter_rect("A"))
-    expect_status(acc, "BRAVO ! mot : ABBA", "a won game")
+    expect_status(acc, WON + "ABBA", "a won game")
     wait_for(lambda: not acc.showing("mask"), "the masked word hides after the win")
     screen_shows(session, window, "won", {field_point(STATUS): GREEN,
                                           BOTTOM_RIGHT: STAGES[1]["color"], MASK_EDGE: WHITE},
@@ -475,13 +472,13 @@ def case_lose(session, acc, closer):
         screen_shows(session, window, "stage-%d" % k,
                      {TOP_LEFT: STAGES[k]["color"], BOTTOM_RIGHT: corner},
                      "wrong guess %d shows picture %d" % (k, k))
-        wait_for(lambda: acc.controls()["area"].name == stage_name(k),
+        wait_for(lambda: acc.controls()["gallows"].name == stage_name(k),
                  "the drawing area is named %r" % stage_name(k))
         wait_for(lambda: stage_name(k) in acc.announced(),
                  "the screen reader hears %r" % stage_name(k), timeout=5)
         if k < 7:
             expect_mask(acc, "----")
-    expect_status(acc, "PERDU ! mot : ABBA", "a lost game")
+    expect_status(acc, LOST + "ABBA", "a lost game")
     screen_shows(session, window, "lost",
                  {field_point(STATUS): RED, inside(GALLOWS, -1, -1): STAGES[7]["color"],
                   (GALLOWS[0] + GALLOWS[2], 200): WHITE},
@@ -489,13 +486,13 @@ def case_lose(session, acc, closer):
     check(not acc.showing("mask"), "the masked word hides after the loss")
     session.click(window, letter_rect("A"))
     time.sleep(0.5)
-    check(acc.text("status") == "PERDU ! mot : ABBA", "a letter after the loss changes nothing")
-    check(acc.controls()["area"].name == stage_name(7), "the name stays with picture 7")
+    check(acc.text("status") == LOST + "ABBA", "a letter after the loss changes nothing")
+    check(acc.controls()["gallows"].name == stage_name(7), "the name stays with picture 7")
     session.click(window, NEW_GAME)
     expect_mask(acc, "----")
     screen_shows(session, window, "again", {field_point(STATUS): WHITE, TOP_LEFT: WHITE},
                  "a new game turns the status line and the area white")
-    check(acc.controls()["area"].name == "", "a new game empties the drawing area's name")
+    check(acc.controls()["gallows"].name == "", "a new game empties the drawing area's name")
     session.click(window, letter_rect("Q"))
     screen_shows(session, window, "again", {TOP_LEFT: STAGES[1]["color"]},
                  "the next wrong guess shows picture 1 again")
@@ -503,7 +500,7 @@ def case_lose(session, acc, closer):
     expect_status(acc, WELCOME, "Stop")
     screen_shows(session, window, "stopped", {TOP_LEFT: WHITE, MASK_EDGE: WHITE},
                  "Stop clears the area and hides the word")
-    check(acc.controls()["area"].name == "", "Stop empties the drawing area's name")
+    check(acc.controls()["gallows"].name == "", "Stop empties the drawing area's name")
     close_and_expect_exit(session, window, closer)
 
 
@@ -521,27 +518,27 @@ def case_keyboard(session, acc, closer):
     def focus_is(name, what):
         wait_for(lambda: acc.focused() == name, "%s: the focus is on %s" % (what, name))
 
-    focus_is("Nouvelle partie", "at start")
+    focus_is("new_game", "at start")
     key("Return", "KP_Enter", "Escape", "n", "alt+n", "F10", "Left", "Right", "Home", "End",
         "Up", "Down")
     check(acc.text("status") == WELCOME and not acc.showing("mask") and
-          acc.focused() == "Nouvelle partie",
+          acc.focused() == "new_game",
           "Enter, Escape, letters, mnemonics and arrows on Nouvelle partie do nothing")
     key("shift+Tab")
     focus_is("Z", "Shift+Tab goes round to the last letter")
     key("Tab")
-    focus_is("Nouvelle partie", "Tab goes round to the first control")
+    focus_is("new_game", "Tab goes round to the first control")
     key("Tab")
     focus_is("status", "Tab skips the disabled Stop")
     key("shift+Tab")
-    focus_is("Nouvelle partie", "Shift+Tab")
+    focus_is("new_game", "Shift+Tab")
     key("space")
     expect_status(acc, CHOOSE, "Space on Nouvelle partie")
     expect_mask(acc, "----")
     # Stop is enabled only after Nouvelle partie is disabled: the focus goes on to the status line.
     focus_is("status", "Nouvelle partie disabled")
     key("shift+Tab")
-    focus_is("Stop", "Shift+Tab")
+    focus_is("stop", "Shift+Tab")
     key("Return", "KP_Enter", "a")
     check(acc.text("mask") == "----" and acc.text("status") == CHOOSE,
           "Enter and letters on Stop do nothing")
@@ -575,7 +572,7 @@ def case_writes_nothing(session, acc, closer):
     expect_mask(acc, "----")
     for letter in "CBA":
         session.click(window, letter_rect(letter))
-    expect_status(acc, "BRAVO ! mot : ABBA", "a won game")
+    expect_status(acc, WON + "ABBA", "a won game")
     session.click(window, NEW_GAME)
     expect_mask(acc, "----")
     session.click(window, STOP)
@@ -668,13 +665,13 @@ def case_dark_theme(session, acc, closer):
     status_readable(session, window, acc, "dark-game", WHITE, "white during a game")
     for letter in "BA":
         session.click(window, letter_rect(letter))
-    expect_status(acc, "BRAVO ! mot : ABBA", "a won game")
+    expect_status(acc, WON + "ABBA", "a won game")
     status_readable(session, window, acc, "dark-won", GREEN, "green after a win")
     session.click(window, NEW_GAME)
     expect_mask(acc, "----")
     for letter in "CDEFGHI":
         session.click(window, letter_rect(letter))
-    expect_status(acc, "PERDU ! mot : ABBA", "a lost game")
+    expect_status(acc, LOST + "ABBA", "a lost game")
     status_readable(session, window, acc, "dark-lost", RED, "red after a loss")
     close_and_expect_exit(session, window, closer)
 
@@ -684,7 +681,8 @@ def case_scale_2(session, acc, closer):
     frame round the drawing area and no blur at its edges."""
     window = start_window(session, acc)
     g = session.geometry(window)
-    check((g["WIDTH"], g["HEIGHT"]) == (784, 490), "the window is 784 by 490 pixels (%r)" % g)
+    check((g["WIDTH"], g["HEIGHT"]) == (2 * CLIENT[0], 2 * CLIENT[1]),
+          "the window is %d by %d pixels (%r)" % (2 * CLIENT[0], 2 * CLIENT[1], g))
     session.click(window, tuple(2 * v for v in NEW_GAME))
     expect_mask(acc, "----")
     x0, y0, w, h = (2 * v for v in GALLOWS)
@@ -714,11 +712,9 @@ def case_large_text(session, acc, closer):
     session.click(window, NEW_GAME)
     expect_mask(acc, "----")
     c = acc.controls()
-    table = {"Nouvelle partie": NEW_GAME, "Stop": STOP, "status": STATUS, "area": GALLOWS,
-             "mask": MASK}
-    table.update({chr(k): letter_rect(chr(k)) for k in range(65, 91)})
-    for name, rect in table.items():
-        check(acc.rect(c[name]) == rect, "%s stands at %r (%r)" % (name, rect, acc.rect(c[name])))
+    for row in CONTROLS:
+        check(acc.rect(c[row.key]) == row.rect,
+              "%s stands at %r (%r)" % (row.key, row.rect, acc.rect(c[row.key])))
     session.click(window, letter_rect("C"))
     screen_shows(session, window, "large-text", {TOP_LEFT: STAGES[1]["color"],
                                                  inside(STATUS, 5, -2): WHITE},
@@ -765,10 +761,10 @@ def case_window_manager(session, acc, closer):
     # The program moves the window once the window manager has told it the frame's size.
     x, y, w, h, cw, ch = wait_for(placed, "the frame is centred on the %d by %d screen, or at its "
                                   "edge where it is larger" % session.screen, timeout=10)
-    check((cw, ch) == (392, 245), "the client area is 392 by 245 (%d by %d)" % (cw, ch))
+    check((cw, ch) == CLIENT, "the client area is %d by %d (%d by %d)" % (CLIENT + (cw, ch)))
     session.xdotool("windowsize", window, "600", "400")
     time.sleep(1)
-    check(outer()[4:] == (392, 245), "the size holds after a resize request (%r)" % (outer(),))
+    check(outer()[4:] == CLIENT, "the size holds after a resize request (%r)" % (outer(),))
     session.click(window, NEW_GAME)
     expect_mask(acc, "----")
     session.screenshot(window, session.case.replace("_", "-"), frame=True)
@@ -777,8 +773,8 @@ def case_window_manager(session, acc, closer):
 
 def error_box_case(text, state):
     def run(session, acc, closer):
-        box = wait_for(lambda: session.find_window("Erreur"), "a window titled Erreur appears")
-        frame = wait_for(lambda: acc.frame("Erreur"), "AT-SPI sees the box Erreur")
+        box = wait_for(lambda: session.find_window(BOX_TITLE), "a window titled %s appears" % BOX_TITLE)
+        frame = wait_for(lambda: acc.frame(BOX_TITLE), "AT-SPI sees the box %s" % BOX_TITLE)
         roles = acc.pyatspi
         labels = [a.name for a in descendants(frame) if a.getRole() == roles.ROLE_LABEL]
         check(text in labels, "the box says %r (%r)" % (text, labels))
@@ -835,10 +831,10 @@ def case_installed(session, acc, closer):
                 session.screenshot(window, "installed-game")
         status = acc.text("status")
         print("game %d: %s after %d letters" % (game, status, len(tried)))
-        if status.startswith("BRAVO ! mot : "):
-            check(status[len("BRAVO ! mot : "):] in words, "the word won is one of the installed list")
+        if status.startswith(WON):
+            check(status[len(WON):] in words, "the word won is one of the installed list")
             break
-        check(status.startswith("PERDU ! mot : "), "a game ends won or lost (%r)" % status)
+        check(status.startswith(LOST), "a game ends won or lost (%r)" % status)
     else:
         raise Failure("no game won in three")
     screen_shows(session, window, "installed-won", {field_point(STATUS): GREEN},
@@ -854,7 +850,7 @@ def case_long_word(session, acc, closer):
     expect_mask(acc, "-" * 4000 + "\u2026")
     for letter in "QWXYKJV":
         session.click(window, letter_rect(letter))
-    expect_status(acc, "PERDU ! mot : AB\ufffdCD" + "E" * 3995 + "\u2026", "a lost game")
+    expect_status(acc, LOST + "AB\ufffdCD" + "E" * 3995 + "\u2026", "a lost game")
     close_and_expect_exit(session, window, closer)
 
 

@@ -19,8 +19,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "gtk"))
 sys.path.insert(0, os.path.dirname(HERE))
 import gtk_e2e  # noqa: E402
-from game_facts import (CAPTION, NO_DICTIONARY, NO_PICTURES, WELCOME, Failure,  # noqa: E402
-                        wait_for)
+from game_facts import (BOX_TITLE, CAPTION, CONTROL, LOST, NO_DICTIONARY,  # noqa: E402
+                        NO_PICTURES, WELCOME, WON, Failure, stage_name, wait_for)
 
 # How long after a key what it causes must be heard; what comes with no key (the window, a box
 # at start-up) is timed from the game's start, which a sanitized build under load makes slow.
@@ -207,25 +207,26 @@ class Player:
             print("heard %.2f s after the key (%s): %s" % (late, what, line))
 
 
-def stage(k):
-    return "Potence : %d %s sur 7" % (k, "erreur" if k == 1 else "erreurs")
+# What Orca says of the controls the player goes to: a button's label, a field's name.
+NEW_GAME_LABEL, STOP_LABEL = CONTROL["new_game"].text, CONTROL["stop"].text
+STATUS_NAME = CONTROL["status"].name
 
 
 def start_game(player):
     # No key: the window's caption and its first control, once the game is up.
-    player.press(None, CAPTION, "Nouvelle partie", what="the start")
+    player.press(None, CAPTION, NEW_GAME_LABEL, what="the start")
 
 
 def case_win(player):
     """A game won with one wrong guess, then the close box (Alt+F4)."""
     start_game(player)
-    player.press("space", "Message", ["----"], what="the first game")
+    player.press("space", STATUS_NAME, ["----"], what="the first game")
     player.press("Tab", "A", what="Tab to the letters")
     player.press("space", ["-A--"], what="a right guess (A)")
-    player.press("space", ["-A--, " + stage(1)], what="a wrong guess (B)")
+    player.press("space", ["-A--, " + stage_name(1)], what="a wrong guess (B)")
     player.press("space", ["CA--"], what="a right guess (C)")
     player.press("space", ["CAD-"], what="a right guess (D)")
-    player.press("space", ["BRAVO ! mot : CADE"], what="the win (E)")
+    player.press("space", [WON + "CADE"], what="the win (E)")
     # The window manager closes the window and the game ends at once, leaving Orca nothing of
     # its own to say: whether Orca still echoes F4 depends on whether the window is gone first.
     since = time.monotonic()
@@ -237,7 +238,8 @@ def case_win(player):
     player.heard.append(("the close box", "(the game ended with 0)", ended))
     time.sleep(0.5)
     after = player.session.transcript.lines()[player.session.transcript.read:]
-    said = [line for line in after if "Potence" in line or "mot :" in line or "-" in line]
+    game_words = [WON, LOST] + [stage_name(k) for k in range(1, 8)]
+    said = [line for line in after if "-" in line or any(w in line for w in game_words)]
     if said:
         raise Failure("the close box: the game's words heard after it: %r" % said)
 
@@ -248,16 +250,16 @@ def case_loss(player):
     player.press("space", ["---"], what="the first game")
     player.press("Tab", "A", what="Tab to the letters")
     for k, letter in enumerate("ABCDEF", 1):
-        player.press("space", ["---, " + stage(k)], what="wrong guess %d (%s)" % (k, letter))
-    player.press("space", ["PERDU ! mot : ZOU"], what="the loss (G)")
+        player.press("space", ["---, " + stage_name(k)], what="wrong guess %d (%s)" % (k, letter))
+    player.press("space", [LOST + "ZOU"], what="the loss (G)")
     # From H back to Nouvelle partie: G to A, the status line, then Nouvelle partie (the
     # disabled Stop is passed over).
     for name in "GFEDCBA":
         player.press("shift+Tab", name, what="Shift+Tab")
-    player.press("shift+Tab", "Message", what="Shift+Tab")
-    player.press("shift+Tab", "Nouvelle partie", what="Shift+Tab")
+    player.press("shift+Tab", STATUS_NAME, what="Shift+Tab")
+    player.press("shift+Tab", NEW_GAME_LABEL, what="Shift+Tab")
     player.press("space", ["---"], what="a second game")
-    player.press("shift+Tab", "Stop", what="Shift+Tab to Stop")
+    player.press("shift+Tab", STOP_LABEL, what="Shift+Tab to Stop")
     player.press("space", [WELCOME], what="Stop")
 
 
@@ -265,7 +267,7 @@ def error_box_case(text):
     def run(player):
         # No key: the box comes up by itself; Return closes it and the game ends.
         # Orca names the box's role before its title ("alerte Erreur").
-        player.press(None, Part("Erreur"), Part(text), what="the box at start-up")
+        player.press(None, Part(BOX_TITLE), Part(text), what="the box at start-up")
         player.press("Return", what="Return on the box")
         if player.session.exit_code(timeout=10) != 0:
             raise Failure("the game did not end with 0 after its box")

@@ -20,8 +20,8 @@ sys.path.insert(0, os.path.dirname(here))
 import gtk_e2e  # noqa: E402
 from gtk_e2e import (Access, Session, check_start_layout, close_and_expect_exit,  # noqa: E402
                      descendants, start_window)
-from game_facts import (CAPTION, NO_DICTIONARY, NO_PICTURES, Failure, check,  # noqa: E402
-                        letter_rect, wait_for)
+from game_facts import (CAPTION, CLIENT, NO_DICTIONARY, NO_PICTURES, WELCOME,  # noqa: E402
+                        Failure, check, letter_rect, wait_for)
 
 OUTPUT = (800, 600)
 # The headless backend has no seat, so the window never has the keyboard: GTK draws it as a
@@ -203,7 +203,7 @@ class WaylandAccess(Access):
 
 def case_window(session, acc, closer):
     """The window as the compositor shows it: GTK's title bar with the caption and a close box
-    and nothing else, the client area of 392 by 245 below it, the whole window on the output;
+    and nothing else, the client area below it, the whole window on the output;
     the start-up layout of the X11 window."""
     window = start_window(session, acc)
     frame = acc.frame(CAPTION)
@@ -212,19 +212,20 @@ def case_window(session, acc, closer):
     buttons = acc.title_buttons(CAPTION)
     check(sorted(buttons) == ["Close"], "its one button is the close box (%r)" % sorted(buttons))
     client = acc.extents(acc.client(frame))
-    check(client[2:] == (392, 245), "the client area is 392 by 245 (%r)" % (client,))
+    check(client[2:] == CLIENT, "the client area is %d by %d (%r)" % (CLIENT + (client,)))
     title = acc.extents(bar)
-    check(title[2] == 392 and title[1] + title[3] == client[1],
+    check(title[2] == CLIENT[0] and title[1] + title[3] == client[1],
           "the title bar is as wide as the client area, just above it (%r)" % (title,))
     check_start_layout(session, window, acc, BACKDROP_FIELD)
     x, y, w, h = session.frame_box
-    check((w, h) == (392, title[3] + 245),
-          "on the output the window is 392 by %d (%r)" % (title[3] + 245, session.frame_box))
+    check((w, h) == (CLIENT[0], title[3] + CLIENT[1]),
+          "on the output the window is %d by %d (%r)" % (CLIENT[0], title[3] + CLIENT[1],
+                                                        session.frame_box))
     check(x >= 0 and y >= 0 and x + w <= OUTPUT[0] and y + h <= OUTPUT[1],
           "the compositor placed the whole window on the output (%r)" % (session.frame_box,))
     session.click(window, letter_rect("A"))
     time.sleep(0.5)
-    check(acc.text("status") == gtk_e2e.WELCOME and not acc.showing("mask"),
+    check(acc.text("status") == WELCOME and not acc.showing("mask"),
           "a letter before any game changes nothing")
     close_and_expect_exit(session, window, closer)
 

@@ -2,14 +2,15 @@
 // at load (Lighthouse's navigation, with performance), during a game, won, lost, and with the
 // "Erreur" box (Lighthouse's snapshots and axe). Fails below 1.00 in accessibility, best
 // practices and SEO or below 0.95 in performance, and on any axe violation.
-// Usage: node audit.mjs NODE_MODULES CHROMIUM URL BOX_URL WIDTH REPORTS
+// Usage: node audit.mjs NODE_MODULES CHROMIUM URL BOX_URL WIDTH REPORTS WON LOST
 // URL serves the page with a dictionary of the one word ABBA; BOX_URL the page without its
-// dictionary. audit.py makes both and runs this.
+// dictionary; WON and LOST are what the status line reads after a won and a lost game of ABBA.
+// audit.py makes both pages and runs this.
 import {createRequire} from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
 
-const [modulesArg, chromium, url, boxUrl, widthArg, reports] = process.argv.slice(2);
+const [modulesArg, chromium, url, boxUrl, widthArg, reports, won, lost] = process.argv.slice(2);
 const modules = path.resolve(modulesArg);
 const width = Number(widthArg);
 const require = createRequire(path.join(modules, 'x.js'));
@@ -97,12 +98,12 @@ try {
   await reads(5, '-BB-');
   await judge('game', await snapshot(page, {config, flags}));
   await page.click(letter('A'));
-  await reads(4, 'BRAVO ! mot : ABBA');
+  await reads(4, won);
   await judge('won', await snapshot(page, {config, flags}));
   await page.click(control(2));
   await reads(5, '----');
   for (const c of 'CDEFGHI') await page.click(letter(c));
-  await reads(4, 'PERDU ! mot : ABBA');
+  await reads(4, lost);
   await judge('lost', await snapshot(page, {config, flags}));
   await page.goto(boxUrl);
   await page.waitForSelector('dialog[open]');

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # audit.py: serves the built page twice on 127.0.0.1 (with the one word ABBA and the stage
 # pictures, and without its dictionary, for the "Erreur" box) and runs audit.mjs (Lighthouse and
-# axe-core from npm, tools/web/package-lock.json) on it at one screen width.
+# axe-core from npm, tools/web/package-lock.json) on it at one screen width, with the status
+# line's texts of the won and the lost game from the game's facts.
 import argparse
 import os
 import shutil
@@ -12,6 +13,7 @@ import tempfile
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.dirname(here)]
 import browser  # noqa: E402
+import game_facts  # noqa: E402
 import web_e2e  # noqa: E402
 
 
@@ -35,7 +37,8 @@ def main():
         return subprocess.run(["node", os.path.join(here, "audit.mjs"), args.modules,
                                args.chromium, server.url + "index.html",
                                server.url + "sans-dico/index.html", str(args.width),
-                               args.reports]).returncode
+                               args.reports, game_facts.WON + "ABBA", game_facts.LOST + "ABBA"]
+                              ).returncode
     finally:
         if server:
             server.close()

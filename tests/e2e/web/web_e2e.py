@@ -18,9 +18,11 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.dirname(here)]
 import browser  # noqa: E402
 import game_facts  # noqa: E402
-from game_facts import (CAPTION, CHOOSE, GALLOWS, GREEN, MASK, NEW_GAME, NO_DICTIONARY,  # noqa: E402
-                        NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE, Failure, check, inside,
-                        bmp_bytes, ico_bytes, letter_rect, png_bytes, wait_for)
+from game_facts import (BOX_TITLE, CAPTION, CHOOSE, CLIENT, CONTROL, CONTROLS,  # noqa: E402
+                        GALLOWS, GREEN, LOST, MASK, MASK_FONT, NEW_GAME, NO_DICTIONARY,
+                        NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE, WON, Failure, check,
+                        inside, bmp_bytes, ico_bytes, letter_rect, png_bytes, stage_name, text,
+                        wait_for)
 
 # The page's own files; the service worker sw.js is stamped with a hash of the others.
 RELEASED = ("index.html", "gribanol.js", "gribanol.wasm", "gribanol.png", "manifest.webmanifest",
@@ -124,7 +126,7 @@ class Page:
 
     def zoom(self):
         """How many CSS pixels of the page a pixel of the window takes."""
-        return self.origin()[2] / 392
+        return self.origin()[2] / CLIENT[0]
 
     def centre(self, id):
         """The centre of a control in CSS pixels of the page, where a tap or a click lands."""
@@ -140,9 +142,10 @@ class Page:
 
     def area_pixels(self):
         """The drawing area's canvas, read back: pixel(x, y) -> (r, g, b)."""
-        data = self.js("Array.from(%s.getContext('2d').getImageData(0,0,159,128).data)"
-                       % self.control(6))
-        return lambda x, y: tuple(data[(y * 159 + x) * 4:(y * 159 + x) * 4 + 3])
+        w, h = GALLOWS[2:]
+        data = self.js("Array.from(%s.getContext('2d').getImageData(0,0,%d,%d).data)"
+                       % (self.control(CONTROL["gallows"].number), w, h))
+        return lambda x, y: tuple(data[(y * w + x) * 4:(y * w + x) * 4 + 3])
 
     def screen(self, state):
         """A screenshot of the window; pixel(x, y) takes client pixels and reads the device
@@ -160,7 +163,7 @@ class Page:
 
 FIELD_POINT = inside(STATUS, 4, STATUS[3] // 2)  # left of the centred text, inside the border
 TOP_LEFT, BOTTOM_RIGHT = inside(GALLOWS, 3, 3), inside(GALLOWS, -3, -3)
-AREA_TOP_LEFT, AREA_BOTTOM_RIGHT = (0, 0), (158, 127)
+AREA_TOP_LEFT, AREA_BOTTOM_RIGHT = (0, 0), (GALLOWS[2] - 1, GALLOWS[3] - 1)
 
 
 def expect_text(page, id, text, what):
@@ -173,18 +176,18 @@ def expect_box(page, text):
                                    "d.querySelector('p').textContent,d.matches(':modal'),"
                                    "d.querySelectorAll('button').length];})()"),
                    "a box is open")
-    check(box == ["Erreur", text, True, 1], "the modal box 'Erreur' says %r, with one button (%r)"
-          % (text, box))
+    check(box == [BOX_TITLE, text, True, 1], "the modal box %r says %r, with one button (%r)"
+          % (BOX_TITLE, text, box))
     dialogs = [(n.get("name", {}).get("value"), n.get("description", {}).get("value"))
                for n in page.b.call("Accessibility.getFullAXTree")["nodes"]
                if n.get("role", {}).get("value") == "dialog"]
-    check(dialogs == [("Erreur", text)], "a screen reader finds the box named Erreur and its "
-          "message as its description (%r)" % dialogs)
+    check(dialogs == [(BOX_TITLE, text)], "a screen reader finds the box named %s and its "
+          "message as its description (%r)" % (BOX_TITLE, dialogs))
     check(page.js("document.getElementById('gb-loading')") is None, "the loading line is gone")
     check(page.js("document.querySelector('.gb-window')") is None, "no window opens behind it")
 
 
-ENDED = "La partie est terminée. Rejouer"
+ENDED = text("page.ended") + text("page.again")
 # What the page shows beside its heading for screen readers.
 SHOWN = ("Array.from(document.body.children).concat(Array.from(document.querySelector('main')"
          ".children)).filter(function(e){return e.tagName!=='MAIN'&&!e.matches('.gb-unseen')"
@@ -199,9 +202,9 @@ def expect_ended(page, what):
     # The box takes itself away in JavaScript; only the game going on to its end marks the page.
     wait_for(lambda: page.js("document.documentElement.dataset.gribanol") == "ended",
              "%s, the game goes on after the box and ends" % what)
-    check(page.js("document.title") == "Gribanol : partie terminée" and
-          page.js("document.activeElement.textContent") == "Rejouer",
-          "%s, the title says the game has ended, the focus is on Rejouer" % what)
+    check(page.js("document.title") == text("page.ended_title") and
+          page.js("document.activeElement.textContent") == text("page.again"),
+          "%s, the title says the game has ended, the focus is on %s" % (what, text("page.again")))
 
 
 def stage_points(k):
@@ -227,31 +230,30 @@ def case_layout(page, b, url):
     wait_for(lambda: b.evaluate("document.querySelector('.gb-caption img').naturalWidth") > 0,
              "the caption bar shows the icon")
     ox, oy, w, h = page.origin()
-    check((w, h) == (392, 245), "the client area is 392 by 245 (%r)" % ((w, h),))
+    check((w, h) == CLIENT, "the client area is %d by %d (%r)" % (CLIENT + ((w, h),)))
     vw, vh = b.evaluate("[innerWidth, innerHeight]")
     frame = b.evaluate("(function(){var r=document.querySelector('.gb-window')"
                        ".getBoundingClientRect();return [r.x,r.y,r.width,r.height];})()")
     check(abs(frame[0] + frame[2] / 2 - vw / 2) <= 1 and abs(frame[1] + frame[3] / 2 - vh / 2) <= 1,
           "the window is centred in the page (%r in %r)" % (frame, (vw, vh)))
-    table = {2: NEW_GAME, 3: STOP, 4: STATUS, 6: GALLOWS}
-    table.update({k: letter_rect(chr(k)) for k in range(65, 91)})
-    for id, rect in table.items():
-        check(page.rect(id) == rect, "control %d stands at %r (%r)" % (id, rect, page.rect(id)))
-    check([page.text(k) for k in range(65, 91)] == [chr(k) for k in range(65, 91)],
-          "the letter buttons show their letters")
-    check(page.text(2) == "Nouvelle partie" and page.text(3) == "Stop", "the command buttons")
-    check(not page.enabled(3) and page.enabled(2) and page.enabled(65), "Stop starts disabled")
+    # The hidden masked word has no place yet; the game cases check it.
+    for c in CONTROLS:
+        want = (c.rect if c.visible else None, c.enabled, c.visible, c.text)
+        seen = (page.rect(c.number) if c.visible else None, page.enabled(c.number),
+                page.shown(c.number), page.text(c.number))
+        check(seen == want, "%s starts %s, %s, with the text %r (%r)" % (
+            c.key, "enabled" if c.enabled else "disabled",
+            "shown at %r" % (c.rect,) if c.visible else "hidden", c.text, seen))
     expect_text(page, 4, WELCOME, "at start")
-    check(not page.shown(5), "the masked word starts hidden")
     check((WELCOME, None, True) in page.textboxes(),
           "screen readers find the status line, read-only (%r)" % page.textboxes())
     tree = b.call("Accessibility.getFullAXTree")["nodes"]
     buttons = {n.get("name", {}).get("value") for n in tree
                if n.get("role", {}).get("value") == "button" and not n.get("ignored")}
-    check({chr(k) for k in range(65, 91)} | {"Nouvelle partie", "Stop", "Fermer"} <= buttons
+    check({c.text for c in CONTROLS if c.kind == "button"} | {text("page.close")} <= buttons
           and "\u00d7" not in buttons,
-          "screen readers see the buttons by their letters and texts, the close box as Fermer "
-          "(%r)" % sorted(buttons))
+          "screen readers see the buttons by their letters and texts, the close box as %s "
+          "(%r)" % (text("page.close"), sorted(buttons)))
     roles = [(n.get("role", {}).get("value"), n.get("name", {}).get("value")) for n in tree
              if not n.get("ignored")]
     check("main" in [r for r, _ in roles] and ("heading", CAPTION) in roles,
@@ -280,9 +282,11 @@ def case_win(page, b, url):
     expect_text(page, 5, "----", "a new game")
     check(page.rect(5) == MASK, "the masked word stands at %r (%r)" % (MASK, page.rect(5)))
     font = page.js("getComputedStyle(%s).font" % page.control(5))
-    check(font.startswith("32px") and '"Liberation Sans"' in font and "Arial" in font,
-          "the masked word is Arial 24 points, 32 CSS pixels, with an Arial-metric fallback (%s)"
-          % font)
+    face, points = MASK_FONT
+    css = points * 96 // 72  # a CSS pixel is a 96th of an inch
+    check(font.startswith("%dpx" % css) and '"Liberation Sans"' in font and face in font,
+          "the masked word is %s %d points, %d CSS pixels, with an Arial-metric fallback (%s)"
+          % (face, points, css, font))
     check(not page.enabled(2) and page.enabled(3), "during a game Stop is enabled, not New game")
     page.click(letter_rect("C"))
     page.screen_shows("wrong", {TOP_LEFT: STAGES[1]["color"]}, "a wrong guess shows picture 1")
@@ -296,7 +300,7 @@ def case_win(page, b, url):
     check(page.text(5) == "-BB-", "a click on the disabled B changes nothing")
     page.screen_shows("game", {FIELD_POINT: WHITE}, "the status line is white during a game")
     page.click(letter_rect("A"))
-    expect_text(page, 4, "BRAVO ! mot : ABBA", "a won game")
+    expect_text(page, 4, WON + "ABBA", "a won game")
     wait_for(lambda: not page.shown(5), "the masked word hides after the win")
     page.screen_shows("won", {FIELD_POINT: GREEN, BOTTOM_RIGHT: STAGES[1]["color"],
                               inside(MASK, 0, 0): WHITE},
@@ -323,14 +327,14 @@ def case_lose(page, b, url):
     b.navigate(url)
     page.ready()
     play_to_loss(page, "stage")
-    expect_text(page, 4, "PERDU ! mot : ABBA", "a lost game")
+    expect_text(page, 4, LOST + "ABBA", "a lost game")
     wait_for(lambda: not page.shown(5), "the masked word hides after the loss")
     page.screen_shows("lost", {FIELD_POINT: RED, TOP_LEFT: STAGES[7]["color"],
                                BOTTOM_RIGHT: STAGES[7]["color"]},
                       "a red status line, picture 7 cut at the area's edges")
     page.click(letter_rect("A"))
     time.sleep(0.3)
-    check(page.text(4) == "PERDU ! mot : ABBA", "a letter after the loss changes nothing")
+    check(page.text(4) == LOST + "ABBA", "a letter after the loss changes nothing")
     page.click(NEW_GAME)
     page.screen_shows("again", {FIELD_POINT: WHITE, TOP_LEFT: WHITE, BOTTOM_RIGHT: WHITE},
                       "a new game after a loss turns the status line and the area white")
@@ -366,7 +370,8 @@ def pictures_sharp(page, b, device, name):
     ax, ay = ox + GALLOWS[0] * zoom, oy + GALLOWS[1] * zoom  # the canvas in CSS pixels
     # A clip that starts on an even CSS pixel starts on a whole device pixel too.
     cx0, cy0 = int(ax // 2 * 2), int(ay // 2 * 2)
-    cw, ch = int(159 * zoom) // 2 * 2 + 12, int(128 * zoom) // 2 * 2 + 12  # even, as above
+    aw, ah = GALLOWS[2:]
+    cw, ch = int(aw * zoom) // 2 * 2 + 12, int(ah * zoom) // 2 * 2 + 12  # even, as above
     path = os.path.join(page.shots, "web-%s.png" % name)
     width, height, px = b.screenshot(path, (cx0, cy0, cw, ch))
     check((width, height) == (round(cw * device), round(ch * device)),
@@ -374,7 +379,7 @@ def pictures_sharp(page, b, device, name):
     # Away from the canvas's own edges (which the browser may put on the nearest device pixel),
     # every device pixel holds exactly one of the two pictures' colours.
     left, top = int((ax - cx0) * device) + 2, int((ay - cy0) * device) + 2
-    right, bottom = int((ax - cx0) * device + 159 * f) - 2, int((ay - cy0) * device + 128 * f) - 2
+    right, bottom = int((ax - cx0) * device + aw * f) - 2, int((ay - cy0) * device + ah * f) - 2
     colours = {}
     for dy in range(top, bottom):
         for dx in range(left, right):
@@ -524,7 +529,7 @@ def case_very_long_word(page, b, url):
     expect_text(page, 5, "-" * 4000 + "\u2026", "a new game with a word of 70,000 letters")
     for letter in "QWXYKJV":
         page.click(letter_rect(letter))
-    expect_text(page, 4, "PERDU ! mot : AB\ufffdCD" + "E" * 3995 + "\u2026", "a lost game")
+    expect_text(page, 4, LOST + "AB\ufffdCD" + "E" * 3995 + "\u2026", "a lost game")
 
 
 def case_bitmap_pictures(page, b, url):
@@ -566,8 +571,7 @@ def case_phone(page, b, url):
     check(fx >= 0 and fy >= 0 and fx + fw <= 360 and fy + fh <= 640 and fw >= 330,
           "the whole window is on the screen, across most of its width (%r)" % ((fx, fy, fw, fh),))
     zoom = page.zoom()
-    table = {2: NEW_GAME, 3: STOP, 4: STATUS, 6: GALLOWS}
-    table.update({k: letter_rect(chr(k)) for k in range(65, 91)})
+    table = {c.number: c.rect for c in CONTROLS if c.visible}
     for id, rect in table.items():
         got = tuple(v / zoom for v in page.rect(id))
         check(all(abs(g - r) < 0.05 for g, r in zip(got, rect)),
@@ -602,14 +606,15 @@ def case_phone(page, b, url):
     pictures_sharp(page, b, 2, "phone-pictures")
     # A long press is a tap too; it presses the button once.
     b.tap(*page.centre(ord("A")), hold=1.0)
-    expect_text(page, 4, "BRAVO ! mot : ABBA", "a long press on A wins")
+    expect_text(page, 4, WON + "ABBA", "a long press on A wins")
     check(page.js("gbClicks") == 5, "each of the 5 taps pressed its button once (%d clicks)"
           % page.js("gbClicks"))
     page.screen("phone")
     b.screenshot(os.path.join(page.shots, "web-phone-page.png"))
     # Turned sideways, the window is zoomed up to the screen's height less the margins; on a
     # narrower phone, down to letters of 24 pixels, the margins giving way.
-    for width, height, want in ((640, 360, (360 - 16) / 277), (320, 480, 24 / 30)):
+    letter = letter_rect("A")[2]
+    for width, height, want in ((640, 360, (360 - 16) / 277), (320, 480, 24 / letter)):
         b.emulate_phone(width, height, 2)
         wait_for(lambda: abs(page.zoom() - want) < 0.01, "on a screen of %d by %d the window "
                  "is zoomed by %.3f" % (width, height, want))
@@ -670,7 +675,7 @@ def play_abba(page):
     page.click(letter_rect("B"))
     expect_text(page, 5, "-BB-", "B")
     page.click(letter_rect("A"))
-    expect_text(page, 4, "BRAVO ! mot : ABBA", "a won game")
+    expect_text(page, 4, WON + "ABBA", "a won game")
 
 
 def case_offline(page, b, url):
@@ -1002,14 +1007,12 @@ def case_speech(page, b, url):
                                for c in n.get("childIds", []) if c in by_id)
         return None
 
-    def stage(k):
-        return "Potence : %d erreur%s sur 7" % (k, "s" if k > 1 else "")
-
     steps = [(NEW_GAME, "----"), (letter_rect("B"), "-BB-"),
-             (letter_rect("C"), "-BB-, " + stage(1)), (letter_rect("D"), "-BB-, " + stage(2)),
-             (letter_rect("A"), "BRAVO ! mot : ABBA"), (NEW_GAME, "----")]
-    steps += [(letter_rect(c), "----, " + stage(k)) for k, c in enumerate("CDEFGH", start=1)]
-    steps += [(letter_rect("I"), "PERDU ! mot : ABBA"), (NEW_GAME, "----"), (STOP, WELCOME)]
+             (letter_rect("C"), "-BB-, " + stage_name(1)),
+             (letter_rect("D"), "-BB-, " + stage_name(2)),
+             (letter_rect("A"), WON + "ABBA"), (NEW_GAME, "----")]
+    steps += [(letter_rect(c), "----, " + stage_name(k)) for k, c in enumerate("CDEFGH", start=1)]
+    steps += [(letter_rect("I"), LOST + "ABBA"), (NEW_GAME, "----"), (STOP, WELCOME)]
     heard = []
     for rect, said in steps:
         page.click(rect)
