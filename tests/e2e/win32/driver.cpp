@@ -14,20 +14,24 @@
 #include <set>
 
 #include "driver_support.h"
+#include "support/game_facts.h"
 
 namespace {
 
-constexpr wchar_t CAPTION[] = L"TORVANEX - LE GRIBANOL ! v1";
-constexpr wchar_t WELCOME[] = L"Bienvenue sur le Gribanol X) !";
-constexpr wchar_t CHOOSE[] = L"Choisissez un lettre";
-constexpr wchar_t NO_DICTIONARY[] =
-    L"Le Fichier du dictionnaire est manquant, le programme va se terminer";
-constexpr wchar_t NO_PICTURES[] =
-    L"Les images ne peuvent pas \u00eatre charg\u00e9es, le programme va se terminer";
-constexpr int NEW_GAME = 2, STOP = 3, STATUS = 4, MASK = 5, GALLOWS = 6;
-constexpr int AREA_X = 1, AREA_Y = 114, AREA_W = 159, AREA_H = 128;
-
-constexpr Rgb WHITE{255, 255, 255}, GREEN{0, 255, 0}, RED{255, 0, 0};
+// The game's facts, from tests/facts/game_facts.txt.
+const std::wstring CAPTION = Wide(facts::Text("window.caption"));
+const std::wstring WELCOME = Wide(facts::ControlOf("status").text);
+const std::wstring CHOOSE = Wide(facts::Text("text.choose"));
+const std::wstring WON = Wide(facts::Text("text.won")), LOST = Wide(facts::Text("text.lost"));
+const std::wstring BOX_TITLE = Wide(facts::Text("box.title"));
+const std::wstring NO_DICTIONARY = Wide(facts::Text("box.no_dictionary"));
+const std::wstring NO_PICTURES = Wide(facts::Text("box.no_pictures"));
+const std::vector<int> CLIENT = facts::Numbers("window.client", 2);
+const facts::Control &STATUS_ROW = facts::ControlOf("status"), &AREA = facts::ControlOf("gallows");
+const int NEW_GAME = facts::ControlOf("new_game").number, STOP = facts::ControlOf("stop").number,
+          STATUS = STATUS_ROW.number, MASK = facts::ControlOf("mask").number, GALLOWS = AREA.number;
+const int AREA_X = AREA.x, AREA_Y = AREA.y, AREA_W = AREA.width, AREA_H = AREA.height;
+const Rgb WHITE = FactColor("color.white"), GREEN = FactColor("color.green"), RED = FactColor("color.red");
 // Stage picture k is one solid colour, none of them white, green or red.
 constexpr Rgb STAGE[8] = {{0, 0, 0},      {200, 0, 100}, {0, 120, 200}, {250, 180, 0},
                            {120, 60, 0},   {0, 160, 80},  {140, 0, 200}, {60, 60, 60}};
@@ -64,13 +68,10 @@ bool AreaIs(const Game& g, Rgb c) {
 }
 
 // The background of field 4, read beside its centred text.
-Rgb StatusBackground(const Game& g) { return PixelAt(g.window, 8, 103); }
+Rgb StatusBackground(const Game& g) { return PixelAt(g.window, STATUS_ROW.x + 7, STATUS_ROW.y + 10); }
 
 // The drawing area's accessible name, its window text, for stage k (0: none).
-std::wstring StageName(int k) {
-    if (k == 0) return L"";
-    return L"Potence : " + std::to_wstring(k) + (k == 1 ? L" erreur" : L" erreurs") + L" sur 7";
-}
+std::wstring StageName(int k) { return k == 0 ? L"" : Wide(facts::StageName(k)); }
 bool AreaNamed(const Game& g, int k) { return TextOf(g.Control(GALLOWS)) == StageName(k); }
 
 // The windows whose name-change events reached us, as they reach a screen reader.
@@ -89,7 +90,9 @@ bool Differ(Rgb a, Rgb b, int by) {
 int StatusTextPixels(const Game& g) {
     Rgb background = StatusBackground(g);
     int count = 0;
-    for (const Rgb& c : PixelsIn(g.window, RECT{4, 96, 388, 111}))
+    const RECT inside{STATUS_ROW.x + 3, STATUS_ROW.y + 3, STATUS_ROW.x + STATUS_ROW.width - 3,
+                      STATUS_ROW.y + STATUS_ROW.height - 2};
+    for (const Rgb& c : PixelsIn(g.window, inside))
         if (Differ(c, background, 96)) ++count;
     return count;
 }
@@ -282,13 +285,10 @@ void CheckReadOnly(HWND h, const std::string& name) {
 
 // --- scenarios ---
 
-struct Expected {
-    int id;
-    const wchar_t* cls;
-    RECT rect;  // left, top, right, bottom in client pixels
-    const wchar_t* text;
-    bool enabled, visible;
-};
+// The window class of each kind of control.
+const wchar_t* ClassOfKind(const std::string& kind) {
+    return kind == "button" ? L"Button" : kind == "field" ? L"Edit" : kind == "area" ? L"Static" : L"?";
+}
 
 void Layout() {
     Session session(L"layout");
@@ -301,50 +301,35 @@ void Layout() {
     CheckFrame(g);
     RECT client{};
     GetClientRect(g.window, &client);
-    CHECK(client.right == 392 && client.bottom == 245);
+    CHECK(client.right == CLIENT[0] && client.bottom == CLIENT[1]);
     RECT frame{};
     GetWindowRect(g.window, &frame);
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     CHECK(std::abs(frame.left + frame.right - sw) <= 1 && std::abs(frame.top + frame.bottom - sh) <= 1);
 
-    std::vector<Expected> table = {
-        {NEW_GAME, L"Button", {1, 1, 301, 31}, L"Nouvelle partie", true, true},
-        {STOP, L"Button", {301, 1, 391, 31}, L"Stop", false, true},
-        {STATUS, L"Edit", {1, 93, 391, 113}, WELCOME, true, true},
-    };
-    std::vector<std::wstring> letters;
-    letters.reserve(26);  // the table points into it
-    for (int c = 'A'; c <= 'Z'; ++c) {
-        int i = c - 'A', x = 30 * (i % 13), y = 31 + 31 * (i / 13);
-        letters.push_back(std::wstring(1, static_cast<wchar_t>(c)));
-        table.push_back({c, L"Button", {x, y, x + 30, y + 30}, letters.back().c_str(), true, true});
-    }
-    table.push_back({GALLOWS, L"Static", {1, 114, 160, 242}, L"", true, true});
-    table.push_back({MASK, L"Edit", {162, 160, 390, 200}, L"", true, false});
-
     // Controls stand in the order they were created; the first child comes first.
     HWND child = GetWindow(g.window, GW_CHILD);
-    for (const Expected& e : table) {
-        HWND h = g.Control(e.id);
-        std::string name = "control " + std::to_string(e.id);
+    for (const facts::Control& e : facts::Controls()) {
+        HWND h = g.Control(e.number);
+        const std::wstring cls = ClassOfKind(e.kind), text = Wide(e.text);
+        std::string name = "control " + std::to_string(e.number) + " (" + e.key + ")";
         if (!Check(h != nullptr, __LINE__, name + " exists")) continue;
         Check(h == child, __LINE__, name + " comes next in creation order");
         child = GetWindow(h, GW_HWNDNEXT);
-        Check(ClassOf(h) == e.cls, __LINE__, name + " is a " + Narrow(e.cls));
+        Check(ClassOf(h) == cls, __LINE__, name + " is a " + Narrow(cls));
         RECT r = ClientRectIn(g.window, h);
-        Check(r.left == e.rect.left && r.top == e.rect.top && r.right == e.rect.right &&
-                  r.bottom == e.rect.bottom,
+        Check(r.left == e.x && r.top == e.y && r.right == e.x + e.width && r.bottom == e.y + e.height,
               __LINE__, name + " rectangle");
-        Check(TextOf(h) == e.text, __LINE__, name + " text \"" + Narrow(e.text) + "\"");
-        Check(Enabled(g, e.id) == e.enabled, __LINE__, name + " enabled state");
-        Check(Visible(g, e.id) == e.visible, __LINE__, name + " visibility");
+        Check(TextOf(h) == text, __LINE__, name + " text \"" + Narrow(text) + "\"");
+        Check(Enabled(g, e.number) == e.enabled, __LINE__, name + " enabled state");
+        Check(Visible(g, e.number) == e.visible, __LINE__, name + " visibility");
         // A button or a shown field: framed, its text centred (the hidden field: scenario won).
-        if (std::wstring(e.cls) != L"Static" && e.visible) {
+        if (cls != L"Static" && e.visible) {
             Check(WaitFor([&] { return Framed(g, h); }, 3000), __LINE__, name + " is framed");
             Check(WaitFor([&] { return Centred(TextColumns(g, h)); }, 3000), __LINE__,
                   name + " shows its text centred (" + Describe(TextColumns(g, h)) + ")");
         }
-        if (std::wstring(e.cls) == L"Edit") CheckReadOnly(h, name);
+        if (cls == L"Edit") CheckReadOnly(h, name);
     }
     CHECK(child == nullptr);  // no control beyond the 31
 
@@ -390,7 +375,7 @@ void Won() {
 
     ClickAt(g.Control('A'));  // completes the word: the game ends and every letter comes back
     CHECK(WaitFor([&] { return Enabled(g, NEW_GAME); }));
-    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(L"BRAVO ! mot : ABBA"));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), WON + L"ABBA");
     CHECK(WaitFor([&] { return StatusBackground(g) == GREEN; }));
     CHECK_EQ_RGB(StatusBackground(g), GREEN);
     CHECK(!Visible(g, MASK) && !Enabled(g, STOP) && AllLettersEnabled(g));
@@ -401,7 +386,7 @@ void Won() {
     ClickAt(g.Control('C'));
     Sleep(300);
     CHECK(Enabled(g, 'C'));
-    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(L"BRAVO ! mot : ABBA"));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), WON + L"ABBA");
     CloseAndCheckExit(g);
 }
 
@@ -439,7 +424,7 @@ void PlayToLoss(Game& g, const Rgb (&stage)[8], bool shots) {
         if (k == 3 && shots) Shot(g.window, L"in-progress");
     }
     CHECK(WaitFor([&] { return Enabled(g, NEW_GAME); }));
-    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), std::wstring(L"PERDU ! mot : ABBA"));
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), LOST + L"ABBA");
     CHECK(WaitFor([&] { return StatusBackground(g) == RED; }));
     CHECK_EQ_RGB(StatusBackground(g), RED);
     CHECK(!Visible(g, MASK) && !Enabled(g, STOP) && AllLettersEnabled(g));
@@ -477,7 +462,7 @@ void LongWord() {
     for (wchar_t letter : std::wstring(L"QWXYKJ")) Guess(g, letter);
     ClickAt(g.Control('V'));
     CHECK(WaitFor([&] { return Enabled(g, NEW_GAME); }));
-    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), L"PERDU ! mot : AB\uFFFDCD" + std::wstring(3995, L'E') + L"\u2026");
+    CHECK_EQ_TEXT(TextOf(g.Control(STATUS)), LOST + L"AB\uFFFDCD" + std::wstring(3995, L'E') + L"\u2026");
     CloseAndCheckExit(g);
 }
 
@@ -514,7 +499,7 @@ void Stop() {
 }
 
 // A missing file: one "Erreur" box with the right text, no window, exit code 0.
-void ExpectBoxOnly(const std::wstring& dir, const wchar_t* text) {
+void ExpectBoxOnly(const std::wstring& dir, const std::wstring& text) {
     Game g;
     if (!CHECK(g.Start(gExe, dir))) return;
     HWND box = g.FindMessageBox(20000);
@@ -523,8 +508,8 @@ void ExpectBoxOnly(const std::wstring& dir, const wchar_t* text) {
     WaitFor([&] { return GetDlgItem(box, 1) != nullptr && TextOf(GetDlgItem(box, 0xFFFF)) == text; }, 10000);
     wchar_t title[64] = {};
     GetWindowTextW(box, title, 64);
-    CHECK_EQ_TEXT(std::wstring(title), std::wstring(L"Erreur"));
-    CHECK_EQ_TEXT(TextOf(GetDlgItem(box, 0xFFFF)), std::wstring(text));
+    CHECK_EQ_TEXT(std::wstring(title), BOX_TITLE);
+    CHECK_EQ_TEXT(TextOf(GetDlgItem(box, 0xFFFF)), text);
     CHECK(GetDlgItem(box, 1) != nullptr && GetDlgItem(box, 2) == nullptr);  // OK only
     CHECK(GetWindow(box, GW_OWNER) == nullptr);
     CHECK(!g.FindWindowOf(0));
@@ -879,7 +864,7 @@ void WritesNothing() {
         Guess(g, 'C');
         Guess(g, 'B');
         ClickAt(g.Control('A'));  // the winning guess
-        CHECK(WaitFor([&] { return TextOf(g.Control(STATUS)) == L"BRAVO ! mot : ABBA"; }));
+        CHECK(WaitFor([&] { return TextOf(g.Control(STATUS)) == WON + L"ABBA"; }));
         ClickAt(g.Control(STOP));
         CloseAndCheckExit(g);
     }
@@ -907,9 +892,9 @@ void ScreenEdge() {
     Check(size[0] > screen[0] || size[1] > screen[1], __LINE__, "the screen is smaller than the window");
     RECT client{};
     GetClientRect(g.window, &client);
-    Check(client.right == 392 && client.bottom == 245, __LINE__,
-          "the client area keeps its 392 by 245 pixels (got " + std::to_string(client.right) + " by " +
-              std::to_string(client.bottom) + ")");
+    Check(client.right == CLIENT[0] && client.bottom == CLIENT[1], __LINE__,
+          "the client area keeps its " + std::to_string(CLIENT[0]) + " by " + std::to_string(CLIENT[1]) +
+              " pixels (got " + std::to_string(client.right) + " by " + std::to_string(client.bottom) + ")");
     for (int axis = 0; axis < 2; ++axis) {
         bool placed = size[axis] > screen[axis] ? pos[axis] == 0
                                                 : std::abs(2 * pos[axis] + size[axis] - screen[axis]) <= 1;
@@ -1113,10 +1098,9 @@ bool PlayOneGame(Game& g, const std::vector<std::wstring>& words, const Stage (&
     }
     CHECK(WaitFor([&] { return Enabled(g, NEW_GAME); }));
     std::wstring status = TextOf(g.Control(STATUS));
-    const std::wstring won = L"BRAVO ! mot : ", lost = L"PERDU ! mot : ";
-    bool isWon = status.rfind(won, 0) == 0;
-    std::wstring word = status.substr(won.size());
-    Check(isWon || status.rfind(lost, 0) == 0, __LINE__, "the game ends won or lost (got \"" + Narrow(status) + "\")");
+    bool isWon = status.rfind(WON, 0) == 0;
+    std::wstring word = status.substr(WON.size());
+    Check(isWon || status.rfind(LOST, 0) == 0, __LINE__, "the game ends won or lost (got \"" + Narrow(status) + "\")");
     Check(std::find(words.begin(), words.end(), word) != words.end(), __LINE__,
           "the word " + Narrow(word) + " comes from the folder's dico.txt");
     CHECK(word.size() == mask.size());

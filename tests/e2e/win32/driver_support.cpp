@@ -11,6 +11,7 @@
 
 #include "../../support/bitmap_craft.h"
 #include "../../support/png_craft.h"
+#include "support/game_facts.h"
 
 int gFailures = 0;
 
@@ -22,6 +23,13 @@ std::string Narrow(const std::wstring& text) {
 
 std::string Describe(Rgb c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+Rgb FactColor(const std::string& key) {
+    const std::vector<int> rgb = facts::Numbers(key, 3);
+    return Rgb{static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]), static_cast<uint8_t>(rgb[2])};
 }
 
 bool Check(bool ok, int line, const std::string& what) {

@@ -15,6 +15,11 @@ struct Rgb {
 };
 std::string Describe(Rgb c);
 
+// The game's facts (tests/facts/game_facts.txt, support/game_facts.h) in the driver's types: a
+// text as Windows holds it, a colour.
+std::wstring Wide(const std::u16string& text);
+Rgb FactColor(const std::string& key);
+
 // --- checks: a failed check is reported and counted; the scenario goes on ---
 extern int gFailures;
 bool Check(bool ok, int line, const std::string& what);

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "driver_support.h"
+#include "support/game_facts.h"
 
 namespace {
 
-constexpr int NEW_GAME = 2, STOP = 3, STATUS = 4, MASK = 5;
-constexpr wchar_t WELCOME[] = L"Bienvenue sur le Gribanol X) !";
+// The game's facts, from tests/facts/game_facts.txt.
+const int NEW_GAME = facts::ControlOf("new_game").number, STOP = facts::ControlOf("stop").number,
+          STATUS = facts::ControlOf("status").number, MASK = facts::ControlOf("mask").number;
+const std::wstring WELCOME = Wide(facts::ControlOf("status").text);
+const std::wstring CHOOSE = Wide(facts::Text("text.choose")), WON = Wide(facts::Text("text.won"));
 // IID_IAccessible, spelt out: liboleacc and libuuid both define it.
 const IID IID_ACCESSIBLE = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
@@ -113,8 +117,9 @@ int wmain(int argc, wchar_t** argv) {
     Folder dir(L"screen-reader");
     const std::string word = "CADE\n";
     WriteBytes(dir.path + L"\\dico.txt", std::vector<uint8_t>(word.begin(), word.end()));
+    const facts::Control& area = facts::ControlOf("gallows");
     for (int k = 1; k <= 7; ++k)
-        WriteBytes(dir.path + L"\\0" + std::to_wstring(k) + L".png", SolidPng(159, 128, Rgb{0, 0, 200}));
+        WriteBytes(dir.path + L"\\0" + std::to_wstring(k) + L".png", SolidPng(area.width, area.height, Rgb{0, 0, 200}));
     Game g;
     if (CHECK(g.Start(WindowsPath(argv[1]), dir.path)) && CHECK(g.FindWindowOf())) {
         SetForegroundWindow(g.window);
@@ -132,13 +137,13 @@ int wmain(int argc, wchar_t** argv) {
         // The focus goes from Nouvelle partie to the status line, from there to A, and from a
         // letter just tried to the next one.
         const Step steps[] = {
-            {"the first game", VK_SPACE, false, L"----", {{STATUS, L"Choisissez un lettre"}, {MASK, L"----"}}},
+            {"the first game", VK_SPACE, false, L"----", {{STATUS, CHOOSE}, {MASK, L"----"}}},
             {"Tab to the letters", VK_TAB, false, L"", {}},
             {"a right guess (A)", VK_SPACE, false, L"-A--", {{MASK, L"-A--"}}},
-            {"a wrong guess (B)", VK_SPACE, false, L"-A--, Potence : 1 erreur sur 7", {}},
+            {"a wrong guess (B)", VK_SPACE, false, L"-A--, " + Wide(facts::StageName(1)), {}},
             {"a right guess (C)", VK_SPACE, false, L"CA--", {{MASK, L"CA--"}}},
             {"a right guess (D)", VK_SPACE, false, L"CAD-", {{MASK, L"CAD-"}}},
-            {"the win", VK_SPACE, false, L"BRAVO ! mot : CADE", {{MASK, L"CADE"}, {STATUS, L"BRAVO ! mot : CADE"}}},
+            {"the win", VK_SPACE, false, WON + L"CADE", {{MASK, L"CADE"}, {STATUS, WON + L"CADE"}}},
         };
         for (const Step& s : steps) Play(g, s);
         // Back from F to Nouvelle partie (E to A, the status line, then Nouvelle partie past the

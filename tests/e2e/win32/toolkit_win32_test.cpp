@@ -14,11 +14,11 @@
 
 #include "game/controls.h"
 #include "game/game_state.h"
-#include "game/texts.h"
 #include "toolkit/pictures.h"
 #include "window/main_window.h"
 #include "../../support/hostile_files.h"
 #include "driver_support.h"
+#include "support/game_facts.h"
 #include "resources/stage_images.h"
 #include "toolkit/files.h"
 #include "toolkit/toolkit.h"
@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         TkInit();
         gGame = GameState{};
-        gGame.statusText = TEXT_WELCOME;
+        gGame.statusText = facts::ControlOf("status").text;
     }
     void TearDown() override { TkShutdown(); }
 };
@@ -62,14 +62,14 @@ TEST_F(Win32Toolkit, MaskedWordFieldUsesArial24PointsOfTheDisplay) {
         EXPECT_TRUE(dpi == std::atoi(set) || dpi == 96) << "told " << dpi << " dots per inch, set to " << set;
         if (dpi != std::atoi(set)) std::printf("the system scales the program: it is told %d dots per inch\n", dpi);
     }
-    EXPECT_EQ(mask.lfHeight, -MulDiv(24, dpi, 72));
+    EXPECT_EQ(mask.lfHeight, -MulDiv(facts::Number("font.mask.points"), dpi, 72));
     const std::pair<int, LONG> heights[] = {{96, -32}, {144, -48}};
     for (const auto& [at, height] : heights) {
         if (dpi == at) {
             EXPECT_EQ(mask.lfHeight, height);
         }
     }
-    EXPECT_STREQ(mask.lfFaceName, L"Arial");
+    EXPECT_EQ(std::wstring(mask.lfFaceName), Wide(facts::Text("font.mask.face")));
     EXPECT_EQ(mask.lfWeight, FW_NORMAL);
     EXPECT_FALSE(mask.lfItalic || mask.lfUnderline || mask.lfStrikeOut);
     EXPECT_EQ(mask.lfCharSet, DEFAULT_CHARSET);
@@ -152,14 +152,14 @@ TEST_F(Win32Toolkit, FieldsAndDrawingAreaHaveAccessibleNames) {
     ASSERT_TRUE(CreateMainWindow());
     HWND window = FindWindowW(L"GribanolMainWindow", nullptr);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(AccessibleName(GetDlgItem(window, CTRL_STATUS)), L"Message");
-    EXPECT_EQ(AccessibleName(GetDlgItem(window, CTRL_MASK)), L"Mot \u00e0 deviner");
-    TkSetAccessibleName(CTRL_GALLOWS, u"Potence : 2 erreurs sur 7");
-    EXPECT_EQ(AccessibleName(GetDlgItem(window, CTRL_GALLOWS)), L"Potence : 2 erreurs sur 7");
+    EXPECT_EQ(AccessibleName(GetDlgItem(window, CTRL_STATUS)), Wide(facts::ControlOf("status").name));
+    EXPECT_EQ(AccessibleName(GetDlgItem(window, CTRL_MASK)), Wide(facts::ControlOf("mask").name));
+    TkSetAccessibleName(CTRL_GALLOWS, facts::StageName(2));
+    EXPECT_EQ(AccessibleName(GetDlgItem(window, CTRL_GALLOWS)), Wide(facts::StageName(2)));
     // The field's content stays its own.
     wchar_t text[64] = {};
     GetWindowTextW(GetDlgItem(window, CTRL_STATUS), text, 64);
-    EXPECT_STREQ(text, L"Bienvenue sur le Gribanol X) !");
+    EXPECT_EQ(std::wstring(text), Wide(facts::ControlOf("status").text));
 }
 
 // What a tool that prints, captures or magnifies the window gets from the drawing area through
@@ -247,12 +247,13 @@ constexpr Rgb COLOR{10, 200, 30};
 TEST_F(Win32Toolkit, BitmapsAndIconsAreCutToWhatCanBeShown) {
     // Larger than the drawing area, within what a bitmap or an icon may hold.
     for (const auto& bytes : {SolidBmp(300, 200, COLOR), SolidIco(256, 256, COLOR)}) {
+        const facts::Control& area = facts::ControlOf("gallows");
         TkBitmap out;
         ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), out));
-        EXPECT_EQ(out.width, 159);
-        EXPECT_EQ(out.height, 128);
-        ASSERT_EQ(out.pixels.size(), 159u * 128 * 4);
-        EXPECT_EQ(out.pixels[(127 * 159 + 158) * 4 + 1], COLOR.g);
+        EXPECT_EQ(out.width, area.width);
+        EXPECT_EQ(out.height, area.height);
+        ASSERT_EQ(out.pixels.size(), size_t(area.width) * area.height * 4);
+        EXPECT_EQ(out.pixels[(size_t(area.height - 1) * area.width + area.width - 1) * 4 + 1], COLOR.g);
     }
 }
 
