@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controls.h"
 #include "support/bitmap_craft.h"
 #include "support/dib_craft.h"
 #include "support/png_craft.h"
@@ -93,7 +94,7 @@ void MakePictureSeeds(const fs::path& dir) {
     WriteFile(dir / "icon_bitmap.ico", dib::IconFile({dib::Image(dib::Info{4, 8, 32}, 0, 4 * 4 * 4 + 4 * 4)}));
     WriteFile(dir / "icon_png.ico", dib::IconFile({Picture(5, 3, 2, 8, false, false), good}));
     // Each layout of a bitmap or an icon that the game's decoder reads.
-    for (const bitmap_craft::PixelCase& c : bitmap_craft::PixelCases())
+    for (const bitmap_craft::PixelCase& c : bitmap_craft::PixelCases(GALLOWS_WIDTH, GALLOWS_HEIGHT))
         WriteFile(dir / (std::string(c.name) + (c.icon ? ".ico" : ".bmp")), c.bytes);
 }
 

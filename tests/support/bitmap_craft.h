@@ -99,8 +99,8 @@ inline std::vector<AlphaCase> AlphaCases() {
 
 // --- bitmaps and icons in each layout the format allows, and the pixels they hold ---
 
-// A picture and what it shows: `bgra` is its top-left part of at most 159 by 128 pixels, row by
-// row from the top, as blue, green, red, alpha.
+// A picture and what it shows: `bgra` is its top-left part of at most the drawing area's size,
+// row by row from the top, as blue, green, red, alpha.
 struct PixelCase {
     const char* name;
     bool icon;
@@ -261,7 +261,7 @@ inline Bytes Palette(int n, int entry = 4) {
 
 // The shown pixels of a layout, `alpha(x, y)` their alpha.
 inline Bytes Shown(const Layout& l, uint8_t (*colour)(uint32_t value, int channel, const Layout& l),
-                   uint8_t (*alpha)(int x, int y), int keepWidth = 159, int keepHeight = 128) {
+                   uint8_t (*alpha)(int x, int y), int keepWidth, int keepHeight) {
     Bytes v;
     for (int y = 0; y < std::min(l.height, keepHeight); ++y)
         for (int x = 0; x < std::min(l.width, keepWidth); ++x) {
@@ -306,15 +306,19 @@ inline uint32_t Large(int x, int y) { return static_cast<uint32_t>(x % 256) | st
 inline bool HideDiagonal(int x, int y) { return x == y || x == 4; }
 inline uint8_t ShownUnlessDiagonal(int x, int y) { return HideDiagonal(x, y) ? 0 : 255; }
 
-inline std::vector<PixelCase> PixelCases() {
+// The cases for a drawing area of `areaWidth` by `areaHeight` pixels, to which a picture is cut.
+inline std::vector<PixelCase> PixelCases(int areaWidth, int areaHeight) {
     std::vector<PixelCase> cases;
+    auto shown = [&](const Layout& l, auto colour, auto alpha) {
+        return Shown(l, colour, alpha, areaWidth, areaHeight);
+    };
     auto bmp = [&](const char* name, const Layout& l, auto colour, auto alpha, bool hasAlpha, size_t gap = 0,
                    const Bytes& after = {}) {
-        cases.push_back({name, false, BitmapFileOf(l, gap, after), std::min(l.width, 159), std::min(l.height, 128),
-                         Shown(l, colour, alpha), hasAlpha});
+        cases.push_back({name, false, BitmapFileOf(l, gap, after), std::min(l.width, areaWidth), std::min(l.height, areaHeight),
+                         shown(l, colour, alpha), hasAlpha});
     };
     auto ico = [&](const char* name, const Layout& l, auto colour, auto alpha, bool (*hidden)(int, int)) {
-        cases.push_back({name, true, IconFileOf(l, hidden), l.width, l.height, Shown(l, colour, alpha), true});
+        cases.push_back({name, true, IconFileOf(l, hidden), l.width, l.height, shown(l, colour, alpha), true});
     };
     Layout l;
     l = {};
@@ -373,7 +377,7 @@ inline std::vector<PixelCase> PixelCases() {
             b[14 + 112 + i] = static_cast<uint8_t>(profileAt >> (8 * i));
             b[14 + 116 + i] = static_cast<uint8_t>(64 >> (8 * i));
         }
-        cases.push_back({"bitmap_v5_gap_profile_and_padding", false, b, 5, 3, Shown(l, FromBytes, Opaque), false});
+        cases.push_back({"bitmap_v5_gap_profile_and_padding", false, b, 5, 3, shown(l, FromBytes, Opaque), false});
     }
     // Larger than the drawing area: its top-left corner.
     l = {};

@@ -449,7 +449,9 @@ TEST_P(BitmapPixelsTest, DecodesThePixelsItHolds) {
                                             << ", byte " << i % 4;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, BitmapPixelsTest, testing::ValuesIn(bitmap_craft::PixelCases()),
+INSTANTIATE_TEST_SUITE_P(Formats, BitmapPixelsTest,
+                         testing::ValuesIn(bitmap_craft::PixelCases(expected::Rect("gallows").width,
+                                                                    expected::Rect("gallows").height)),
                          [](const auto& p) { return std::string(p.param.name); });
 
 #if defined(__linux__)
