@@ -9,7 +9,6 @@
 
 #include "game/controls.h"
 #include "support/bitmap_craft.h"
-#include "support/dib_craft.h"
 #include "support/png_craft.h"
 
 namespace {
@@ -89,10 +88,9 @@ void MakePictureSeeds(const fs::path& dir) {
                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                          0, 0, 255, 0});
     // Bitmaps and icons at the bound their headers set, for the checks before any decoder.
-    const dib::Info rle{4, 4, 8, 1, 2};
-    WriteFile(dir / "rle8.bmp", dib::BitmapFile(dib::Image(rle, 8, 4 * (2 * 4 + 2) + 2), rle, 8));
-    WriteFile(dir / "icon_bitmap.ico", dib::IconFile({dib::Image(dib::Info{4, 8, 32}, 0, 4 * 4 * 4 + 4 * 4)}));
-    WriteFile(dir / "icon_png.ico", dib::IconFile({Picture(5, 3, 2, 8, false, false), good}));
+    WriteFile(dir / "rle8.bmp", bitmap_craft::BitmapFile(bitmap_craft::Info{4, 4, 8, 1, 2}, 8, 4 * (2 * 4 + 2) + 2));
+    WriteFile(dir / "icon_bitmap.ico", bitmap_craft::IconFile({bitmap_craft::IconImage(4, 4)}));
+    WriteFile(dir / "icon_png.ico", bitmap_craft::IconFile({Picture(5, 3, 2, 8, false, false), good}));
     // Each layout of a bitmap or an icon that the game's decoder reads.
     for (const bitmap_craft::PixelCase& c : bitmap_craft::PixelCases(GALLOWS_WIDTH, GALLOWS_HEIGHT))
         WriteFile(dir / (std::string(c.name) + (c.icon ? ".ico" : ".bmp")), c.bytes);

@@ -28,6 +28,7 @@ namespace {
 }
 
 using byte_order::Be32;
+using byte_order::Le16;
 using byte_order::Le32;
 
 bool WellFormed(const TkBitmap& b, uint32_t width, uint32_t height, int keepWidth, int keepHeight) {
@@ -54,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto dibLoaded = [&](const uint8_t* dib, size_t left, bool icon) {
         if (left < 12) Broken("a bitmap loaded without its header");
         const bool core = Le32(dib) == 12;
-        const int64_t w = core ? (dib[4] | dib[5] << 8) : static_cast<int32_t>(Le32(dib + 4));
-        int64_t h = core ? (dib[6] | dib[7] << 8) : static_cast<int32_t>(Le32(dib + 8));
+        const int64_t w = core ? int64_t{Le16(dib + 4)} : int64_t{static_cast<int32_t>(Le32(dib + 4))};
+        int64_t h = core ? int64_t{Le16(dib + 6)} : int64_t{static_cast<int32_t>(Le32(dib + 8))};
         if (h < 0) h = -h;
         if (icon) h /= 2;
         if (!PlatformPictureSizeAllowed(w, h)) Broken("a bitmap over the limits loaded");

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/dib_craft.h"
+#include "../support/bitmap_craft.h"
 #include "../support/hostile_files.h"
 #include "../support/png_craft.h"
 
@@ -37,9 +37,8 @@ Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // A 24-bit bitmap of `width` by `height`, every pixel grey, followed by `junk` bytes.
 Bytes GreyBitmap(int32_t width, int32_t height, size_t junk = 0) {
-    const dib::Info info{width, height, 24};
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    Bytes b = dib::BitmapFile(dib::Image(info, 0, stride * static_cast<size_t>(height)), info, 0);
+    Bytes b = bitmap_craft::BitmapFile(bitmap_craft::Info{width, height, 24}, 0,
+                                       bitmap_craft::RowBytes(width, 24) * static_cast<size_t>(height));
     for (size_t i = 54; i < b.size(); ++i) b[i] = 0x80;
     b.resize(b.size() + junk, 0x55);
     return b;
@@ -48,25 +47,20 @@ Bytes GreyBitmap(int32_t width, int32_t height, size_t junk = 0) {
 // An 8-bit run-length coded bitmap of `width` by `height` in its costliest honest coding: runs
 // of one pixel, an end of line after each row, an end of bitmap.
 Bytes CostliestRle8(int32_t width, int32_t height) {
-    const dib::Info info{width, height, 8, 1, 256};
-    Bytes image = dib::Image(info, 1024, 0);
+    const bitmap_craft::Info info{width, height, 8, 1, 256};
+    Bytes image = bitmap_craft::Image(info, 1024, 0);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) image.insert(image.end(), {1, static_cast<uint8_t>(x + y)});
         image.insert(image.end(), {0, 0});
     }
     image.insert(image.end(), {0, 1});
     for (int i = 0; i < 256; ++i) image[40 + 4 * i] = image[41 + 4 * i] = image[42 + 4 * i] = static_cast<uint8_t>(i);
-    return dib::BitmapFile(image, info, 1024);
+    return bitmap_craft::BitmapFile(image, 40 + 1024);
 }
 
-// A 32-bit icon image of `width` by `height`, opaque grey, its mask all zero.
-Bytes IconImage(int32_t width, int32_t height) {
-    const size_t maskRow = (static_cast<size_t>(width) + 31) / 32 * 4;
-    Bytes b = dib::Image(dib::Info{width, 2 * height, 32}, 0,
-                         static_cast<size_t>(width) * height * 4 + maskRow * height);
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
-        b[40 + 4 * i] = b[41 + 4 * i] = b[42 + 4 * i] = 0x80, b[43 + 4 * i] = 0xFF;
-    return b;
+// A 32-bit icon image of `width` by `height`, opaque grey.
+Bytes GreyIconImage(int32_t width, int32_t height) {
+    return bitmap_craft::IconImage(width, height, {0x80, 0x80, 0x80, 0xFF});
 }
 
 Bytes Padded(Bytes b, size_t size) {
@@ -104,13 +98,13 @@ int main(int argc, char** argv) {
         {"rle8_at_its_bound_declaring_512", "03.png", [] { return hostile::LongRle8Bitmap(14 + 40 + 1024 + 512 * 1026 + 2); }, PLATFORM},
         {"rle8_declaring_8000", "03.png", [] { return hostile::Rle8Bitmap(8000, 8000); }, PICTURES},
         {"icon_declaring_8000", "03.png", [] { return hostile::BigIcon(8000, 8000, 64); }, PICTURES},
-        {"icon_32_bit_48", "03.png", [] { return dib::IconFile({IconImage(48, 48)}); }, PLATFORM},
+        {"icon_32_bit_48", "03.png", [] { return bitmap_craft::IconFile({GreyIconImage(48, 48)}); }, PLATFORM},
         {"icon_bitmap_then_draining_png", "03.png",
-         [&] { return dib::IconFile({IconImage(48, 48), hostile::DrainPng(cap - 16384)}); }, PLATFORM},
-        {"icon_png_16_by_1", "03.png", [] { return dib::IconFile({craft::BlackPicture(16, 1)}); }, PLAYS},
-        {"icon_png_512_by_1025", "03.png", [] { return dib::IconFile({craft::BlackPicture(512, 1025)}); }, PICTURES},
-        {"icon_png_drain_after_the_rows", "03.png", [&] { return dib::IconFile({hostile::DrainPng(cap - 64)}); }, PLAYS},
-        {"icon_png_empty_deflate_blocks", "03.png", [&] { return dib::IconFile({hostile::EmptyBlocksPng(cap - 64)}); }, PICTURES},
+         [&] { return bitmap_craft::IconFile({GreyIconImage(48, 48), hostile::DrainPng(cap - 16384)}); }, PLATFORM},
+        {"icon_png_16_by_1", "03.png", [] { return bitmap_craft::IconFile({craft::BlackPicture(16, 1)}); }, PLAYS},
+        {"icon_png_512_by_1025", "03.png", [] { return bitmap_craft::IconFile({craft::BlackPicture(512, 1025)}); }, PICTURES},
+        {"icon_png_drain_after_the_rows", "03.png", [&] { return bitmap_craft::IconFile({hostile::DrainPng(cap - 64)}); }, PLAYS},
+        {"icon_png_empty_deflate_blocks", "03.png", [&] { return bitmap_craft::IconFile({hostile::EmptyBlocksPng(cap - 64)}); }, PICTURES},
     };
     mkdir(root.c_str(), 0755);
     for (const Case& c : cases) {

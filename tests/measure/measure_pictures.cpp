@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         {"icon of 512 x 512 at 32 bits", [] { return hostile::BigIcon(512, 512, 512 * 512 * 4 + 512 * 512 / 8); }},
         {"64 MiB RLE8 bitmap declaring 512 x 512, runs of 255 pixels", [&] { return hostile::LongRle8Bitmap(cap); }},
         {"RLE8 bitmap declaring 512 x 512, runs of 255 pixels, at its bound", [] { return hostile::LongRle8Bitmap(14 + 40 + 1024 + 512 * 1026 + 2); }},
-        {"icon holding a 20 x 20 PNG whose image data inflates to 61 GiB", [&] { return dib::IconFile({hostile::DrainPng(cap - 64)}); }},
+        {"icon holding a 20 x 20 PNG whose image data inflates to 61 GiB", [&] { return bitmap_craft::IconFile({hostile::DrainPng(cap - 64)}); }},
         {"1,080-byte RLE8 bitmap declaring 8000 x 8000", [] { return hostile::Rle8Bitmap(8000, 8000); }},
         {"icon declaring 8000 x 8000", [] { return hostile::BigIcon(8000, 8000, 64); }},
     };

@@ -1,10 +1,13 @@
-// bitmap_craft.h: small Windows bitmaps and icons of one colour and what the decoder must say of
-// their alpha channel (TkBitmap::hasAlpha), and bitmaps and icons in each layout the format
-// allows with the pixels they hold.
+// bitmap_craft.h: builds Windows bitmap and icon files, from the fields their headers declare or
+// from a layout and the pixels it stores, for the decoder's tests, the hostile files, the fuzz
+// seeds, the measurements and the Windows end-to-end driver; and the tables of bitmaps and icons
+// with what the decoder must make of them.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -14,150 +17,149 @@ namespace bitmap_craft {
 
 using Bytes = std::vector<uint8_t>;
 
+using byte_order::Be32;
+using byte_order::Le16;
+using byte_order::Le32;
 using byte_order::PutLe;
+using byte_order::SetLe;
 
-// A BITMAPINFOHEADER (40 bytes) without compression, or with `alphaMask` a BITMAPV5HEADER
-// (124 bytes) whose bit fields give the fourth byte of each pixel as alpha.
-inline void PutInfoHeader(Bytes& v, int width, int rows, int bits, uint32_t imageSize, bool alphaMask) {
-    PutLe(v, alphaMask ? 124 : 40, 4);
-    PutLe(v, static_cast<uint32_t>(width), 4);
-    PutLe(v, static_cast<uint32_t>(rows), 4);
-    PutLe(v, 1, 2);
-    PutLe(v, static_cast<uint32_t>(bits), 2);
-    PutLe(v, alphaMask ? 3 : 0, 4);  // BI_BITFIELDS or BI_RGB
-    PutLe(v, imageSize, 4);
-    for (int i = 0; i < 4; ++i) PutLe(v, 0, 4);
-    if (!alphaMask) return;
-    for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) PutLe(v, mask, 4);
-    PutLe(v, 0x73524742, 4);  // 'sRGB'
-    v.resize(v.size() + 36 + 12, 0);  // end points and gamma, unused for sRGB
-    PutLe(v, 4, 4);                     // LCS_GM_IMAGES
-    v.resize(v.size() + 12, 0);       // no profile; reserved
-}
+// --- files from the fields of their headers ---
 
-// A bitmap of one colour, rows bottom up, at 24 or 32 bits per pixel (the fourth byte 255);
-// `alphaMask` (32 bits only) declares that byte as alpha.
-inline Bytes SolidBitmap(int width, int height, uint8_t r, uint8_t g, uint8_t b, int bits = 24,
-                         bool alphaMask = false) {
-    const int bytes = bits / 8;
-    const int stride = (width * bytes + 3) & ~3;
-    const uint32_t imageSize = static_cast<uint32_t>(stride * height);
-    const uint32_t headers = 14 + (alphaMask ? 124 : 40);
-    Bytes v = {'B', 'M'};
-    PutLe(v, headers + imageSize, 4);
-    PutLe(v, 0, 4);
-    PutLe(v, headers, 4);
-    PutInfoHeader(v, width, height, bits, imageSize, alphaMask);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            v.insert(v.end(), {b, g, r});
-            if (bytes == 4) v.push_back(255);
-        }
-        v.resize(v.size() + (stride - width * bytes), 0);
-    }
-    return v;
-}
+// What a device-independent bitmap's header declares. `header` is its size: 12 for the old
+// core header (16-bit sides, no coding, 3-byte palette entries), 40, 52, 56, 108 or 124 for the
+// others (from 108 on, in the sRGB colour space).
+struct Info {
+    int32_t width = 1, height = 1;  // a negative height: rows top down; an icon's image declares
+                                    // twice its height (its mask's rows follow the colour rows)
+    uint16_t bits = 24;
+    uint32_t compression = 0;  // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields
+    uint32_t coloursUsed = 0;
+    uint32_t header = 40;
+    // Red, green, blue[, alpha]: after a 40-byte header, else inside the header from byte 40.
+    std::vector<uint32_t> masks = {};
+    uint32_t imageSize = 0;  // the pixels' size, which a plain bitmap may leave out (0)
+};
 
-// An icon file with one 32-bit image of one colour, every pixel opaque.
-inline Bytes SolidIcon(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-    const int maskStride = ((width + 31) / 32) * 4;
-    const uint32_t imageSize = static_cast<uint32_t>(width * height * 4 + maskStride * height);
+// The header, and its masks after a 40-byte one: what comes before the palette.
+inline Bytes InfoHeader(const Info& i) {
     Bytes v;
-    PutLe(v, 0, 2);
-    PutLe(v, 1, 2);  // an icon
-    PutLe(v, 1, 2);  // one image
-    v.insert(v.end(), {uint8_t(width), uint8_t(height), 0, 0});
+    PutLe(v, i.header, 4);
+    if (i.header == 12) {
+        PutLe(v, static_cast<uint32_t>(i.width), 2);
+        PutLe(v, static_cast<uint32_t>(i.height), 2);
+        PutLe(v, 1, 2);
+        PutLe(v, i.bits, 2);
+        return v;
+    }
+    PutLe(v, static_cast<uint32_t>(i.width), 4);
+    PutLe(v, static_cast<uint32_t>(i.height), 4);
     PutLe(v, 1, 2);
-    PutLe(v, 32, 2);
-    PutLe(v, 40 + imageSize, 4);
-    PutLe(v, 6 + 16, 4);
-    PutInfoHeader(v, width, height * 2, 32, imageSize, false);  // colour rows, then the mask rows
-    for (int i = 0; i < width * height; ++i) v.insert(v.end(), {b, g, r, 255});
-    v.resize(v.size() + maskStride * height, 0);  // all opaque
+    PutLe(v, i.bits, 2);
+    PutLe(v, i.compression, 4);
+    PutLe(v, i.imageSize, 4);
+    PutLe(v, 2835, 4);  // 72 dots per inch, across and down
+    PutLe(v, 2835, 4);
+    PutLe(v, i.coloursUsed, 4);
+    PutLe(v, 0, 4);
+    for (uint32_t m : i.masks) PutLe(v, m, 4);
+    if (v.size() < i.header) v.resize(i.header, 0);
+    if (i.header >= 108) SetLe(v, 56, 0x73524742, 4);  // 'sRGB'; end points and gamma unused
+    if (i.header == 124) SetLe(v, 108, 4, 4);          // LCS_GM_IMAGES; no profile
     return v;
 }
 
-// hasAlpha says whether the file gives the picture an alpha channel, not whether some pixel is
-// see-through: every one of these is opaque everywhere.
-struct AlphaCase {
-    const char* name;
-    bool icon;  // an icon file, else a bitmap file
-    Bytes bytes;
-    bool hasAlpha;
-};
-inline void PrintTo(const AlphaCase& c, std::ostream* os) { *os << c.name; }
-
-inline std::vector<AlphaCase> AlphaCases() {
-    return {
-        {"bitmap_24_bits", false, SolidBitmap(7, 5, 10, 200, 30), false},
-        // The fourth byte of a plain 32-bit bitmap is padding, not alpha.
-        {"bitmap_32_bits", false, SolidBitmap(7, 5, 10, 200, 30, 32), false},
-        {"bitmap_with_alpha_mask", false, SolidBitmap(7, 5, 10, 200, 30, 32, true), true},
-        {"icon_32_bits", true, SolidIcon(7, 5, 10, 200, 30), true},
-    };
+// A bitmap: its header, `extra` bytes (palette, masks the header does not hold) and `pixelBytes`
+// bytes of pixels, all of them 0x00; the header declares `pixelBytes` as the pixels' size.
+inline Bytes Image(Info info, size_t extra, size_t pixelBytes) {
+    info.imageSize = static_cast<uint32_t>(pixelBytes);
+    Bytes b = InfoHeader(info);
+    b.resize(b.size() + extra + pixelBytes, 0);
+    return b;
 }
 
-// --- bitmaps and icons in each layout the format allows, and the pixels they hold ---
+// A bitmap file ("BM"): the file header, then `image`, whose pixels start `pixelsAt` bytes in.
+inline Bytes BitmapFile(const Bytes& image, size_t pixelsAt) {
+    Bytes b = {'B', 'M'};
+    PutLe(b, static_cast<uint32_t>(14 + image.size()), 4);
+    PutLe(b, 0, 4);
+    PutLe(b, static_cast<uint32_t>(14 + pixelsAt), 4);
+    b.insert(b.end(), image.begin(), image.end());
+    return b;
+}
+// The bitmap file of Image(info, extra, pixelBytes).
+inline Bytes BitmapFile(const Info& info, size_t extra, size_t pixelBytes) {
+    return BitmapFile(Image(info, extra, pixelBytes), InfoHeader(info).size() + extra);
+}
 
-// A picture and what it shows: `bgra` is its top-left part of at most the drawing area's size,
-// row by row from the top, as blue, green, red, alpha.
-struct PixelCase {
-    const char* name;
-    bool icon;
-    Bytes bytes;
-    int width, height;
-    Bytes bgra;
-    bool hasAlpha;
-    // ImageMagick takes a 32-bit icon's alpha bytes as they are, also when all of them are 0;
-    // Windows then takes the mask, and so does the game.
-    bool alphaAsImageMagick = true;
-    // How far ImageMagick's channels may be from these: it widens a bit field to 16 bits before
-    // it narrows it to 8, which rounds a field of other than 8 bits differently, by at most 1.
-    int imageMagickTolerance = 0;
-};
-inline void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
+// The V5 bitmap file `b` with an embedded colour profile of `length` bytes that starts where
+// `b` ends, of which the file holds `held`, and `padding` bytes after those.
+inline Bytes WithProfile(Bytes b, uint32_t length, size_t held, size_t padding = 0) {
+    const uint32_t at = static_cast<uint32_t>(b.size() - 14);  // from the start of the header
+    b.resize(b.size() + held + padding, 0x11);
+    SetLe(b, 14 + 56, 0x4D424544, 4);  // 'MBED'
+    SetLe(b, 14 + 112, at, 4);
+    SetLe(b, 14 + 116, length, 4);
+    SetLe(b, 2, static_cast<uint32_t>(b.size()), 4);
+    return b;
+}
+
+inline size_t RowBytes(int width, int bits) { return (static_cast<size_t>(width) * bits + 31) / 32 * 4; }
+
+// The side of an image as an icon's directory says it: 0 for 256 and more.
+inline uint8_t DirectorySide(uint32_t side) { return side >= 256 ? 0 : static_cast<uint8_t>(side); }
+
+// An icon file: its directory, then the images in order, each where its entry says. Each entry
+// gives its image's sides and depth as its bitmap header or PNG header declares them.
+inline Bytes IconFile(const std::vector<Bytes>& images) {
+    Bytes b = {0, 0, 1, 0};
+    PutLe(b, static_cast<uint32_t>(images.size()), 2);
+    size_t at = 6 + 16 * images.size();
+    for (const Bytes& image : images) {
+        const bool png = image.size() >= 24 && image[0] == 0x89 && image[1] == 'P';
+        const bool dib = !png && image.size() >= 16 && Le32(image.data()) >= 40;
+        b.push_back(png ? DirectorySide(Be32(&image[16])) : dib ? DirectorySide(Le32(&image[4])) : 0);
+        b.push_back(png ? DirectorySide(Be32(&image[20])) : dib ? DirectorySide(Le32(&image[8]) / 2) : 0);
+        b.insert(b.end(), {0, 0});
+        PutLe(b, 1, 2);
+        PutLe(b, dib ? Le16(&image[14]) : 32, 2);
+        PutLe(b, static_cast<uint32_t>(image.size()), 4);
+        PutLe(b, static_cast<uint32_t>(at), 4);
+        at += image.size();
+    }
+    for (const Bytes& image : images) b.insert(b.end(), image.begin(), image.end());
+    return b;
+}
+
+// An icon's image of `width` by `height` at 32 bits: its header, every pixel `bgra` (blue,
+// green, red, alpha), the mask of one bit a pixel all clear (its rows padded to 4 bytes), then
+// `more` bytes of zeros.
+inline Bytes IconImage(int32_t width, int32_t height, std::array<uint8_t, 4> bgra = {}, size_t more = 0) {
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    Bytes b = Image(Info{width, 2 * height, 32}, 0, pixels * 4 + RowBytes(width, 1) * static_cast<size_t>(height) + more);
+    for (size_t i = 0; i < pixels; ++i) std::copy(bgra.begin(), bgra.end(), b.begin() + static_cast<ptrdiff_t>(40 + 4 * i));
+    return b;
+}
+
+// --- files from a layout and the pixels it stores ---
 
 // How a layout stores pixel (x, y), y from the top: the value in the file (a palette index or
-// the packed pixel), and the pixel shown.
+// the packed pixel), and the fields of its header.
 struct Layout {
     int width = 5, height = 3;
     int bits = 24;
     uint32_t header = 40, compression = 0;
     bool topDown = false;
-    std::vector<uint32_t> masks;  // red, green, blue[, alpha]: in the header from 52 bytes on
+    std::vector<uint32_t> masks;  // red, green, blue[, alpha], as in Info
     Bytes palette;                // blue, green, red and one more byte (three in a core header)
     uint32_t coloursUsed = 0;
-    uint32_t (*value)(int x, int y) = nullptr;
+    std::function<uint32_t(int x, int y)> value;
 };
 
-inline size_t RowBytes(int width, int bits) { return (static_cast<size_t>(width) * bits + 31) / 32 * 4; }
-
-// The info header, its masks and palette: what comes before the pixels.
-inline Bytes Headers(const Layout& l, int declaredHeight) {
-    Bytes v;
-    PutLe(v, l.header, 4);
-    if (l.header == 12) {
-        PutLe(v, static_cast<uint32_t>(l.width), 2);
-        PutLe(v, static_cast<uint32_t>(declaredHeight), 2);
-        PutLe(v, 1, 2);
-        PutLe(v, static_cast<uint32_t>(l.bits), 2);
-    } else {
-        PutLe(v, static_cast<uint32_t>(l.width), 4);
-        PutLe(v, static_cast<uint32_t>(l.topDown ? -declaredHeight : declaredHeight), 4);
-        PutLe(v, 1, 2);
-        PutLe(v, static_cast<uint32_t>(l.bits), 2);
-        PutLe(v, l.compression, 4);
-        PutLe(v, 0, 4);  // the size of the pixels may be left out
-        PutLe(v, 2835, 4);
-        PutLe(v, 2835, 4);
-        PutLe(v, l.coloursUsed, 4);
-        PutLe(v, 0, 4);
-        for (uint32_t m : l.masks) PutLe(v, m, 4);  // after the header at 40 bytes, else inside it
-        if (l.header > 40) v.resize(l.header, 0);
-        if (l.header >= 108) {
-            v[56] = 'B', v[57] = 'G', v[58] = 'R', v[59] = 's';  // 'sRGB', little-endian
-        }
-    }
+// The info header of the layout at `declaredHeight` rows, its masks and palette: what comes
+// before the pixels.
+inline Bytes Headers(const Layout& l, int declaredHeight, size_t pixelBytes) {
+    Bytes v = InfoHeader(Info{l.width, l.topDown ? -declaredHeight : declaredHeight, static_cast<uint16_t>(l.bits),
+                              l.compression, l.coloursUsed, l.header, l.masks, static_cast<uint32_t>(pixelBytes)});
     v.insert(v.end(), l.palette.begin(), l.palette.end());
     return v;
 }
@@ -165,10 +167,10 @@ inline Bytes Headers(const Layout& l, int declaredHeight) {
 // The plain pixel rows of the layout, bottom row first unless it is top-down.
 inline Bytes PlainRows(const Layout& l) {
     const size_t stride = RowBytes(l.width, l.bits);
-    Bytes v(stride * l.height, 0);
+    Bytes v(stride * static_cast<size_t>(l.height), 0);
     for (int r = 0; r < l.height; ++r) {
         const int y = l.topDown ? r : l.height - 1 - r;
-        uint8_t* row = v.data() + stride * r;
+        uint8_t* row = v.data() + stride * static_cast<size_t>(r);
         for (int x = 0; x < l.width; ++x) {
             const uint32_t p = l.value(x, y);
             switch (l.bits) {
@@ -210,43 +212,88 @@ inline Bytes RleRows(const Layout& l) {
     return v;
 }
 
-inline Bytes BitmapFileOf(const Layout& l, size_t gap = 0, const Bytes& after = {}) {
-    const Bytes headers = Headers(l, l.height);
+// The bitmap file of the layout, with a gap of `gap` bytes between its palette and its pixels.
+inline Bytes BitmapFileOf(const Layout& l, size_t gap = 0) {
     const Bytes rows = l.compression == 1 || l.compression == 2 ? RleRows(l) : PlainRows(l);
-    Bytes v = {'B', 'M'};
-    PutLe(v, static_cast<uint32_t>(14 + headers.size() + gap + rows.size() + after.size()), 4);
-    PutLe(v, 0, 4);
-    PutLe(v, static_cast<uint32_t>(14 + headers.size() + gap), 4);
-    v.insert(v.end(), headers.begin(), headers.end());
-    v.resize(v.size() + gap, 0xA5);
-    v.insert(v.end(), rows.begin(), rows.end());
-    v.insert(v.end(), after.begin(), after.end());
-    return v;
+    Bytes image = Headers(l, l.height, rows.size());
+    const size_t pixelsAt = image.size() + gap;
+    image.resize(pixelsAt, 0xA5);
+    image.insert(image.end(), rows.begin(), rows.end());
+    return BitmapFile(image, pixelsAt);
 }
 
 // An icon of one bitmap image of the layout, whose mask hides the pixels `hidden` says.
 inline Bytes IconFileOf(const Layout& l, bool (*hidden)(int x, int y)) {
-    Bytes image = Headers(l, 2 * l.height);
     const Bytes rows = PlainRows(l);
-    image.insert(image.end(), rows.begin(), rows.end());
     const size_t stride = RowBytes(l.width, 1);
-    Bytes mask(stride * l.height, 0);
+    Bytes mask(stride * static_cast<size_t>(l.height), 0);
     for (int r = 0; r < l.height; ++r)
         for (int x = 0; x < l.width; ++x)
-            if (hidden(x, l.height - 1 - r)) mask[stride * r + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            if (hidden(x, l.height - 1 - r)) mask[stride * static_cast<size_t>(r) + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    Bytes image = Headers(l, 2 * l.height, rows.size() + mask.size());
+    image.insert(image.end(), rows.begin(), rows.end());
     image.insert(image.end(), mask.begin(), mask.end());
-    Bytes v;
-    PutLe(v, 0, 2);
-    PutLe(v, 1, 2);
-    PutLe(v, 1, 2);
-    v.insert(v.end(), {static_cast<uint8_t>(l.width), static_cast<uint8_t>(l.height), 0, 0});
-    PutLe(v, 1, 2);
-    PutLe(v, static_cast<uint32_t>(l.bits), 2);
-    PutLe(v, static_cast<uint32_t>(image.size()), 4);
-    PutLe(v, 6 + 16, 4);
-    v.insert(v.end(), image.begin(), image.end());
-    return v;
+    return IconFile({image});
 }
+
+// --- pictures of one colour ---
+
+// A bitmap of one colour, rows bottom up, at 24 or 32 bits per pixel (the fourth byte 255);
+// `alphaMask` (32 bits only) makes it a BITMAPV5HEADER whose bit fields declare that byte as
+// alpha.
+inline Bytes SolidBitmap(int width, int height, uint8_t r, uint8_t g, uint8_t b, int bits = 24,
+                         bool alphaMask = false) {
+    Layout l;
+    l.width = width, l.height = height, l.bits = bits;
+    if (alphaMask) l.header = 124, l.compression = 3, l.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    l.value = [=](int, int) { return uint32_t{b} | uint32_t{g} << 8 | uint32_t{r} << 16 | 0xFF000000u; };
+    return BitmapFileOf(l);
+}
+
+// An icon file with one 32-bit image of one colour, every pixel opaque.
+inline Bytes SolidIcon(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+    return IconFile({IconImage(width, height, {b, g, r, 255})});
+}
+
+// --- what the decoder must make of them ---
+
+// hasAlpha says whether the file gives the picture an alpha channel, not whether some pixel is
+// see-through: every one of these is opaque everywhere.
+struct AlphaCase {
+    const char* name;
+    bool icon;  // an icon file, else a bitmap file
+    Bytes bytes;
+    bool hasAlpha;
+};
+inline void PrintTo(const AlphaCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::vector<AlphaCase> AlphaCases() {
+    return {
+        {"bitmap_24_bits", false, SolidBitmap(7, 5, 10, 200, 30), false},
+        // The fourth byte of a plain 32-bit bitmap is padding, not alpha.
+        {"bitmap_32_bits", false, SolidBitmap(7, 5, 10, 200, 30, 32), false},
+        {"bitmap_with_alpha_mask", false, SolidBitmap(7, 5, 10, 200, 30, 32, true), true},
+        {"icon_32_bits", true, SolidIcon(7, 5, 10, 200, 30), true},
+    };
+}
+
+// A picture and what it shows: `bgra` is its top-left part of at most the drawing area's size,
+// row by row from the top, as blue, green, red, alpha.
+struct PixelCase {
+    const char* name;
+    bool icon;
+    Bytes bytes;
+    int width, height;
+    Bytes bgra;
+    bool hasAlpha;
+    // ImageMagick takes a 32-bit icon's alpha bytes as they are, also when all of them are 0;
+    // Windows then takes the mask, and so does the game.
+    bool alphaAsImageMagick = true;
+    // How far ImageMagick's channels may be from these: it widens a bit field to 16 bits before
+    // it narrows it to 8, which rounds a field of other than 8 bits differently, by at most 1.
+    int imageMagickTolerance = 0;
+};
+inline void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
 
 // A palette of `n` distinct colours, entries of `entry` bytes.
 inline Bytes Palette(int n, int entry = 4) {
@@ -288,8 +335,6 @@ inline uint8_t FromMasks(uint32_t p, int channel, const Layout& l) {
     return static_cast<uint8_t>(v * 255 / most);
 }
 inline uint8_t Opaque(int, int) { return 255; }
-// Alpha from the fourth byte of a pixel value as `value` makes it.
-inline uint8_t Checker(int x, int y) { return (x + y) % 2 ? 0 : 255; }
 
 inline uint32_t Index2(int x, int y) { return static_cast<uint32_t>(x + y) % 2; }
 inline uint32_t Index16(int x, int y) { return static_cast<uint32_t>(x + 5 * y) % 16; }
@@ -298,6 +343,7 @@ inline uint32_t Bgr(int x, int y) {
     return static_cast<uint32_t>(40 * x + 7) | static_cast<uint32_t>(70 * y + 11) << 8 | static_cast<uint32_t>(25 * (x + y) + 3) << 16;
 }
 inline uint32_t BgrJunk(int x, int y) { return Bgr(x, y) | 0x77000000u; }
+// Alpha in the fourth byte of the pixel value.
 inline uint32_t BgrAlpha(int x, int y) { return Bgr(x, y) | static_cast<uint32_t>(50 * x + 30 * y) << 24; }
 inline uint8_t AlphaOf(int x, int y) { return static_cast<uint8_t>(50 * x + 30 * y); }
 inline uint32_t Packed16(int x, int y) { return static_cast<uint32_t>(0x1357 * (x + 1) + 0x0BAD * y) & 0xFFFF; }
@@ -306,103 +352,77 @@ inline uint32_t Large(int x, int y) { return static_cast<uint32_t>(x % 256) | st
 inline bool HideDiagonal(int x, int y) { return x == y || x == 4; }
 inline uint8_t ShownUnlessDiagonal(int x, int y) { return HideDiagonal(x, y) ? 0 : 255; }
 
-// The cases for a drawing area of `areaWidth` by `areaHeight` pixels, to which a picture is cut.
+// A layout of `bits` a pixel: indices into a palette of `colours` entries (`entry` bytes each),
+// or with no colours the packed pixels themselves.
+inline Layout LayoutOf(int bits, uint32_t (*value)(int, int), int colours = 0, int entry = 4) {
+    Layout l;
+    l.bits = bits, l.value = value;
+    if (colours) l.palette = Palette(colours, entry);
+    return l;
+}
+// The layout with its header's fields as `change` sets them.
+template <class Change>
+Layout With(Layout l, Change change) {
+    change(l);
+    return l;
+}
+
+// Each layout the decoder reads, as a bitmap and, where an icon may hold it, as an icon (its
+// mask hiding a diagonal and a column, and a masked pixel keeping the colour stored in it), for
+// a drawing area of `areaWidth` by `areaHeight` pixels, to which a picture is cut.
 inline std::vector<PixelCase> PixelCases(int areaWidth, int areaHeight) {
     std::vector<PixelCase> cases;
-    auto shown = [&](const Layout& l, auto colour, auto alpha) {
-        return Shown(l, colour, alpha, areaWidth, areaHeight);
-    };
-    auto bmp = [&](const char* name, const Layout& l, auto colour, auto alpha, bool hasAlpha, size_t gap = 0,
-                   const Bytes& after = {}) {
-        cases.push_back({name, false, BitmapFileOf(l, gap, after), std::min(l.width, areaWidth), std::min(l.height, areaHeight),
+    auto shown = [&](const Layout& l, auto colour, auto alpha) { return Shown(l, colour, alpha, areaWidth, areaHeight); };
+    auto bmp = [&](const char* name, const Layout& l, auto colour, auto alpha, bool hasAlpha) {
+        cases.push_back({name, false, BitmapFileOf(l), std::min(l.width, areaWidth), std::min(l.height, areaHeight),
                          shown(l, colour, alpha), hasAlpha});
     };
-    auto ico = [&](const char* name, const Layout& l, auto colour, auto alpha, bool (*hidden)(int, int)) {
-        cases.push_back({name, true, IconFileOf(l, hidden), l.width, l.height, shown(l, colour, alpha), true});
+    auto ico = [&](const char* name, const Layout& l, auto colour, auto alpha) {
+        cases.push_back({name, true, IconFileOf(l, HideDiagonal), l.width, l.height, shown(l, colour, alpha), true});
     };
-    Layout l;
-    l = {};
-    l.bits = 1, l.palette = Palette(2), l.value = Index2;
-    bmp("bitmap_1_bit", l, FromPalette, Opaque, false);
-    l = {};
-    l.bits = 4, l.palette = Palette(16), l.value = Index16;
-    bmp("bitmap_4_bits", l, FromPalette, Opaque, false);
-    l = {};
-    l.bits = 8, l.palette = Palette(12), l.coloursUsed = 12, l.value = Index12;
-    bmp("bitmap_8_bits_12_colours", l, FromPalette, Opaque, false);
-    l = {};
-    l.bits = 8, l.header = 12, l.palette = Palette(256, 3), l.value = Index12;
-    bmp("bitmap_core_header_8_bits", l, FromPalette, Opaque, false);
-    l = {};
-    l.bits = 16, l.value = Packed16;
-    bmp("bitmap_16_bits_5_5_5", l, FromMasks, Opaque, false);
+    const Layout oneBit = LayoutOf(1, Index2, 2), fourBits = LayoutOf(4, Index16, 16), rgb = LayoutOf(24, Bgr);
+    bmp("bitmap_1_bit", oneBit, FromPalette, Opaque, false);
+    ico("icon_1_bit", oneBit, FromPalette, ShownUnlessDiagonal);
+    bmp("bitmap_4_bits", fourBits, FromPalette, Opaque, false);
+    ico("icon_4_bits", fourBits, FromPalette, ShownUnlessDiagonal);
+    bmp("bitmap_8_bits_12_colours", With(LayoutOf(8, Index12, 12), [](Layout& l) { l.coloursUsed = 12; }), FromPalette,
+        Opaque, false);
+    ico("icon_8_bits", LayoutOf(8, Index12, 256), FromPalette, ShownUnlessDiagonal);
+    bmp("bitmap_core_header_8_bits", With(LayoutOf(8, Index12, 256, 3), [](Layout& l) { l.header = 12; }), FromPalette,
+        Opaque, false);
+    bmp("bitmap_16_bits_5_5_5", LayoutOf(16, Packed16), FromMasks, Opaque, false);
     cases.back().imageMagickTolerance = 1;
-    l = {};
-    l.bits = 16, l.compression = 3, l.masks = {0xF800, 0x07E0, 0x001F}, l.value = Packed16;
-    bmp("bitmap_16_bits_5_6_5", l, FromMasks, Opaque, false);
+    bmp("bitmap_16_bits_5_6_5",
+        With(LayoutOf(16, Packed16), [](Layout& l) { l.compression = 3, l.masks = {0xF800, 0x07E0, 0x001F}; }),
+        FromMasks, Opaque, false);
     cases.back().imageMagickTolerance = 1;
-    l = {};
-    l.value = Bgr;
-    bmp("bitmap_24_bits", l, FromBytes, Opaque, false);
-    l.topDown = true;
-    bmp("bitmap_24_bits_top_down", l, FromBytes, Opaque, false);
-    l = {};
-    l.bits = 32, l.value = BgrJunk;
-    bmp("bitmap_32_bits_padding_byte", l, FromBytes, Opaque, false);
-    l = {};
-    l.bits = 32, l.compression = 3, l.header = 52, l.masks = {0x0000FF00, 0xFF000000, 0x00FF0000}, l.value = Packed32;
-    bmp("bitmap_32_bits_fields_52_byte_header", l, FromMasks, Opaque, false);
-    l = {};
-    l.bits = 32, l.compression = 3, l.header = 56, l.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
-    l.value = BgrAlpha;
-    bmp("bitmap_32_bits_fields_56_byte_header_alpha", l, FromBytes, AlphaOf, true);
-    l = {};
-    l.bits = 32, l.compression = 3, l.header = 108, l.masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0}, l.value = Packed32;
-    bmp("bitmap_32_bits_10_10_10", l, FromMasks, Opaque, false);
-    cases.back().imageMagickTolerance = 1;
-    l = {};
-    l.bits = 8, l.compression = 1, l.palette = Palette(12), l.coloursUsed = 12, l.value = Index12;
-    bmp("bitmap_rle8", l, FromPalette, Opaque, false);
-    l = {};
-    l.bits = 4, l.compression = 2, l.palette = Palette(16), l.value = Index16;
-    bmp("bitmap_rle4", l, FromPalette, Opaque, false);
-    // The gap, the profile after the pixels and the padding are no part of the picture.
-    l = {};
-    l.header = 124, l.value = Bgr;
-    {
-        Bytes b = BitmapFileOf(l, 10, Bytes(64 + 2, 0x3C));
-        const uint32_t profileAt = static_cast<uint32_t>(b.size() - 66 - 14);
-        for (int i = 0; i < 4; ++i) {
-            b[14 + 56 + i] = static_cast<uint8_t>("DEBM"[i]);  // 'MBED', little-endian
-            b[14 + 112 + i] = static_cast<uint8_t>(profileAt >> (8 * i));
-            b[14 + 116 + i] = static_cast<uint8_t>(64 >> (8 * i));
-        }
-        cases.push_back({"bitmap_v5_gap_profile_and_padding", false, b, 5, 3, shown(l, FromBytes, Opaque), false});
-    }
-    // Larger than the drawing area: its top-left corner.
-    l = {};
-    l.width = 170, l.height = 130, l.value = Large;
-    bmp("bitmap_larger_than_the_area", l, FromBytes, Opaque, false);
-    // Icons: a masked pixel keeps the colour stored in it.
-    l = {};
-    l.bits = 1, l.palette = Palette(2), l.value = Index2;
-    ico("icon_1_bit", l, FromPalette, ShownUnlessDiagonal, HideDiagonal);
-    l = {};
-    l.bits = 4, l.palette = Palette(16), l.value = Index16;
-    ico("icon_4_bits", l, FromPalette, ShownUnlessDiagonal, HideDiagonal);
-    l = {};
-    l.bits = 8, l.palette = Palette(256), l.value = Index12;
-    ico("icon_8_bits", l, FromPalette, ShownUnlessDiagonal, HideDiagonal);
-    l = {};
-    l.value = Bgr;
-    ico("icon_24_bits", l, FromBytes, ShownUnlessDiagonal, HideDiagonal);
-    l = {};
-    l.bits = 32, l.value = BgrAlpha;
-    ico("icon_32_bits_alpha", l, FromBytes, AlphaOf, HideDiagonal);
-    l = {};
-    l.bits = 32, l.value = Bgr;  // no pixel has any alpha: the mask says
-    ico("icon_32_bits_without_alpha", l, FromBytes, ShownUnlessDiagonal, HideDiagonal);
+    bmp("bitmap_24_bits", rgb, FromBytes, Opaque, false);
+    ico("icon_24_bits", rgb, FromBytes, ShownUnlessDiagonal);
+    bmp("bitmap_24_bits_top_down", With(rgb, [](Layout& l) { l.topDown = true; }), FromBytes, Opaque, false);
+    bmp("bitmap_32_bits_padding_byte", LayoutOf(32, BgrJunk), FromBytes, Opaque, false);
+    ico("icon_32_bits_alpha", LayoutOf(32, BgrAlpha), FromBytes, AlphaOf);
+    ico("icon_32_bits_without_alpha", LayoutOf(32, Bgr), FromBytes, ShownUnlessDiagonal);  // the mask says
     cases.back().alphaAsImageMagick = false;
+    bmp("bitmap_32_bits_fields_52_byte_header", With(LayoutOf(32, Packed32), [](Layout& l) {
+            l.compression = 3, l.header = 52, l.masks = {0x0000FF00, 0xFF000000, 0x00FF0000};
+        }), FromMasks, Opaque, false);
+    bmp("bitmap_32_bits_fields_56_byte_header_alpha", With(LayoutOf(32, BgrAlpha), [](Layout& l) {
+            l.compression = 3, l.header = 56, l.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+        }), FromBytes, AlphaOf, true);
+    bmp("bitmap_32_bits_10_10_10", With(LayoutOf(32, Packed32), [](Layout& l) {
+            l.compression = 3, l.header = 108, l.masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0};
+        }), FromMasks, Opaque, false);
+    cases.back().imageMagickTolerance = 1;
+    bmp("bitmap_rle8", With(LayoutOf(8, Index12, 12), [](Layout& l) { l.compression = 1, l.coloursUsed = 12; }),
+        FromPalette, Opaque, false);
+    bmp("bitmap_rle4", With(fourBits, [](Layout& l) { l.compression = 2; }), FromPalette, Opaque, false);
+    // The gap, the profile after the pixels and the padding are no part of the picture.
+    const Layout v5 = With(rgb, [](Layout& l) { l.header = 124; });
+    cases.push_back({"bitmap_v5_gap_profile_and_padding", false, WithProfile(BitmapFileOf(v5, 10), 64, 64, 2), 5, 3,
+                     shown(v5, FromBytes, Opaque), false});
+    // Larger than the drawing area: its top-left corner.
+    bmp("bitmap_larger_than_the_area", With(LayoutOf(24, Large), [](Layout& l) { l.width = 170, l.height = 130; }),
+        FromBytes, Opaque, false);
     return cases;
 }
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dib_craft.h"
+#include "bitmap_craft.h"
 #include "png_craft.h"
 
 namespace hostile {
@@ -173,27 +173,26 @@ inline Bytes PaethPng(uint32_t width, uint32_t height, int bitDepth, int colorTy
 // coding, 256 colours, and whose runs end at once: decoders that take memory for the declared
 // size before they read the runs pay for the whole picture.
 inline Bytes Rle8Bitmap(int32_t width, int32_t height) {
-    const dib::Info info{width, height, 8, 1, 256};
-    Bytes image = dib::Image(info, 1024, 2);
-    image.back() = 1;  // 00 01: the end of the bitmap
-    return dib::BitmapFile(image, info, 1024);
+    Bytes file = bitmap_craft::BitmapFile(bitmap_craft::Info{width, height, 8, 1, 256}, 1024, 2);
+    file.back() = 1;  // 00 01: the end of the bitmap
+    return file;
 }
 
 // A bitmap of `fileBytes` that declares 512 by 512 pixels in 8-bit run-length coding, its runs
 // of 255 pixels each going on far past the picture (GTK's decoder paints every one of them: 18 s
 // for 64 MiB).
 inline Bytes LongRle8Bitmap(size_t fileBytes) {
-    const dib::Info info{512, 512, 8, 1, 256};
-    Bytes image = dib::Image(info, 1024, 0);
-    Bytes runs = Repeat({0xFF, 0x07}, (fileBytes - 14 - image.size()) / 2);
-    image.insert(image.end(), runs.begin(), runs.end());
-    return dib::BitmapFile(image, info, 1024);
+    Bytes file = bitmap_craft::BitmapFile(bitmap_craft::Info{512, 512, 8, 1, 256}, 1024, 0);
+    const Bytes runs = Repeat({0xFF, 0x07}, (fileBytes - file.size()) / 2);
+    file.insert(file.end(), runs.begin(), runs.end());
+    bitmap_craft::SetLe(file, 2, static_cast<uint32_t>(file.size()), 4);
+    return file;
 }
 
 // An icon file with one image whose bitmap header declares `width` by `height` pixels at 32 bits
 // (the directory itself can only say 256 at most), followed by `pixelBytes` bytes of pixels.
 inline Bytes BigIcon(int32_t width, int32_t height, size_t pixelBytes) {
-    return dib::IconFile({dib::Image(dib::Info{width, height * 2, 32}, 0, pixelBytes)});
+    return bitmap_craft::IconFile({bitmap_craft::Image(bitmap_craft::Info{width, height * 2, 32}, 0, pixelBytes)});
 }
 
 // Writes deflate's bit stream, least significant bit first.

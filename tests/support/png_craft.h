@@ -1,5 +1,5 @@
-// png_craft.h: builds PNG files chunk by chunk, for the fuzz seeds, the unit tests and the
-// Windows end-to-end driver.
+// png_craft.h: builds PNG files chunk by chunk, for the fuzz seeds, the unit tests, the hostile
+// files and the Windows end-to-end driver.
 #pragma once
 
 #include <zlib.h>
@@ -156,6 +156,11 @@ inline Bytes Picture(int width, int height, int colorType, int depth, bool inter
     before.push_back(Chunk("IDAT", ImageData(width, height, colorType, depth, interlaced, sample)));
     return File(IhdrData(static_cast<uint32_t>(width), static_cast<uint32_t>(height), depth, colorType, interlaced),
                 before);
+}
+
+// An opaque 8-bit RGB picture of one colour.
+inline Bytes SolidPicture(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+    return Picture(width, height, 2, 8, false, [=](int, int, int ch) -> unsigned { return ch == 0 ? r : ch == 1 ? g : b; });
 }
 
 // A complete, valid, all-black picture of grey samples at 1 bit: the smallest file that

@@ -53,8 +53,8 @@ const Hostile HOSTILES[] = {
     {"rle8_bitmap_declaring_8000_by_8000", [] { return hostile::Rle8Bitmap(8000, 8000); }, false, 5},
     {"icon_declaring_8000_by_8000", [] { return hostile::BigIcon(8000, 8000, 64); }, false, 5},
     // A PNG inside an icon goes through the game's own decoder and its limits.
-    {"icon_png_drain_after_the_rows", [] { return dib::IconFile({hostile::DrainPng(CAP - 64)}); }, true, 30},
-    {"icon_png_empty_deflate_blocks", [] { return dib::IconFile({hostile::EmptyBlocksPng(CAP - 64)}); }, false, 30},
+    {"icon_png_drain_after_the_rows", [] { return bitmap_craft::IconFile({hostile::DrainPng(CAP - 64)}); }, true, 30},
+    {"icon_png_empty_deflate_blocks", [] { return bitmap_craft::IconFile({hostile::EmptyBlocksPng(CAP - 64)}); }, false, 30},
     // 22 folders of 200 characters: the whole name of a file is longer than PATH_MAX.
     {"working_directory_deeper_than_path_max", nullptr, true, 5, true},
 };

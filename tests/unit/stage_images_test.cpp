@@ -9,7 +9,6 @@
 #include <tuple>
 
 #include "../support/bitmap_craft.h"
-#include "../support/dib_craft.h"
 #include "../support/hostile_files.h"
 #include "game/controls.h"
 #include "game/game_state.h"
@@ -287,7 +286,8 @@ TEST_F(PaintTest, EachOperationShowsAtOnceAndTheNextOneToo) {
 
 // --- bitmaps and icons: what their headers declare bounds the file ---
 
-using dib::Info;
+using bitmap_craft::IconFile;
+using bitmap_craft::Info;
 using File = std::vector<uint8_t>;
 
 File Plus(File b, size_t more) {
@@ -295,41 +295,24 @@ File Plus(File b, size_t more) {
     return b;
 }
 // A bitmap file of `info` with `extra` bytes of masks and palette and `pixelBytes` of pixels.
-File Bmp(const Info& info, size_t extra, size_t pixelBytes) {
-    return dib::BitmapFile(dib::Image(info, extra, pixelBytes), info, extra);
-}
-void PutLe32(File& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+File Bmp(const Info& info, size_t extra, size_t pixelBytes) { return bitmap_craft::BitmapFile(info, extra, pixelBytes); }
 // The bitmap with its pixel offset changed, and nothing moved.
 File Offset(File b, uint32_t at) {
-    PutLe32(b, 10, at);
+    bitmap_craft::SetLe(b, 10, at, 4);
     return b;
 }
 // `gap` bytes inserted at `at`, where the pixels start, and the offset after them.
 File Gap(File b, size_t at, size_t gap) {
     b.insert(b.begin() + static_cast<ptrdiff_t>(at), gap, 0x5A);
-    PutLe32(b, 2, static_cast<uint32_t>(b.size()));
+    bitmap_craft::SetLe(b, 2, static_cast<uint32_t>(b.size()), 4);
     return Offset(std::move(b), static_cast<uint32_t>(at + gap));
 }
 // A V5 bitmap with a profile of `length` bytes after its pixels, of which the file holds `held`.
-File Profile(File b, uint32_t length, size_t held) {
-    const uint32_t at = static_cast<uint32_t>(b.size() - 14);
-    b.resize(b.size() + held, 0x11);
-    PutLe32(b, 14 + 56, 0x4D424544);  // 'MBED'
-    PutLe32(b, 14 + 112, at);
-    PutLe32(b, 14 + 116, length);
-    PutLe32(b, 2, static_cast<uint32_t>(b.size()));
-    return b;
-}
+File Profile(File b, uint32_t length, size_t held) { return bitmap_craft::WithProfile(std::move(b), length, held); }
 // A PNG of `width` by `height` inside an icon.
-File PngIcon(uint32_t width, uint32_t height) { return dib::IconFile({craft::BlackPicture(width, height)}); }
-// An icon image of `width` by `height` at 32 bits: pixels, then the mask of one bit a pixel,
-// its rows padded to 4 bytes.
-File IconImage(int32_t width, int32_t height, size_t more = 0) {
-    const size_t maskRow = (static_cast<size_t>(width) + 31) / 32 * 4;
-    return dib::Image(Info{width, 2 * height, 32}, 0, static_cast<size_t>(width) * height * 4 + maskRow * height + more);
-}
+File PngIcon(uint32_t width, uint32_t height) { return IconFile({craft::BlackPicture(width, height)}); }
+// An icon image of `width` by `height` at 32 bits, and `more` bytes after it.
+File IconImage(int32_t width, int32_t height, size_t more = 0) { return bitmap_craft::IconImage(width, height, {}, more); }
 
 struct PlatformCase {
     const char* name;
@@ -387,31 +370,31 @@ const PlatformCase PLATFORM_CASES[] = {
     {"unknown_header_size", [] { return Bmp(Info{4, 4, 24, 0, 0, 20}, 0, 48); }, false},
     {"header_cut_short", [] { return File{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0}; }, false},
     // Icons: each image at most its bound, the file at most its directory and its images.
-    {"icon_exact", [] { return dib::IconFile({IconImage(16, 16)}); }, true},
-    {"icon_image_one_byte_more", [] { return dib::IconFile({IconImage(16, 16, 1)}); }, false},
-    {"icon_bytes_after_its_images", [] { return Plus(dib::IconFile({IconImage(16, 16)}), 1); }, false},
-    {"icon_two_images", [] { return dib::IconFile({IconImage(16, 16), IconImage(32, 32)}); }, true},
-    {"icon_second_image_too_long", [] { return dib::IconFile({IconImage(16, 16), IconImage(32, 32, 1)}); }, false},
-    {"icon_image_run_length_coded", [] { return dib::IconFile({dib::Image(Info{4, 8, 8, 1}, 1024, 2)}); }, false},
+    {"icon_exact", [] { return IconFile({IconImage(16, 16)}); }, true},
+    {"icon_image_one_byte_more", [] { return IconFile({IconImage(16, 16, 1)}); }, false},
+    {"icon_bytes_after_its_images", [] { return Plus(IconFile({IconImage(16, 16)}), 1); }, false},
+    {"icon_two_images", [] { return IconFile({IconImage(16, 16), IconImage(32, 32)}); }, true},
+    {"icon_second_image_too_long", [] { return IconFile({IconImage(16, 16), IconImage(32, 32, 1)}); }, false},
+    {"icon_image_run_length_coded", [] { return IconFile({bitmap_craft::Image(Info{4, 8, 8, 1}, 1024, 2)}); }, false},
     {"icon_image_inside_its_directory",
      [] {
-         File b = dib::IconFile({IconImage(16, 16)});
+         File b = IconFile({IconImage(16, 16)});
          b[6 + 12] = 6;  // the image "starts" in the directory
          return b;
      },
      false},
     {"icon_image_past_the_end",
      [] {
-         File b = dib::IconFile({IconImage(16, 16)});
+         File b = IconFile({IconImage(16, 16)});
          b.resize(b.size() - 1);
          return b;
      },
      false},
     {"icon_without_images", [] { return File{0, 0, 1, 0, 0, 0}; }, false},
     // The height of a bitmap image counts its mask; a PNG image's does not.
-    {"icon_bitmap_16_by_1", [] { return dib::IconFile({IconImage(16, 1)}); }, true},
-    {"icon_bitmap_512_by_512", [] { return dib::IconFile({IconImage(512, 512)}); }, true},
-    {"icon_bitmap_512_by_513", [] { return dib::IconFile({IconImage(512, 513)}); }, false},
+    {"icon_bitmap_16_by_1", [] { return IconFile({IconImage(16, 1)}); }, true},
+    {"icon_bitmap_512_by_512", [] { return IconFile({IconImage(512, 512)}); }, true},
+    {"icon_bitmap_512_by_513", [] { return IconFile({IconImage(512, 513)}); }, false},
     {"icon_png_16_by_1", [] { return PngIcon(16, 1); }, true},
     {"icon_png_512_by_512", [] { return PngIcon(512, 512); }, true},
     {"icon_png_512_by_1025", [] { return PngIcon(512, 1025); }, false},
@@ -494,11 +477,8 @@ struct IconChoiceCase {
 };
 void PrintTo(const IconChoiceCase& c, std::ostream* os) { *os << c.name; }
 
-// The bitmap image of a one-image icon of one colour.
-File IconImageOf(int width, int height, uint8_t red) {
-    const File icon = bitmap_craft::SolidIcon(width, height, red, 20, 30);
-    return File(icon.begin() + 6 + 16, icon.end());
-}
+// An icon's bitmap image of one colour.
+File IconImageOf(int width, int height, uint8_t red) { return bitmap_craft::IconImage(width, height, {30, 20, red, 255}); }
 // The icon with its first two directory entries swapped.
 File SwapEntries(File b) {
     std::swap_ranges(b.begin() + 6, b.begin() + 22, b.begin() + 22);
@@ -507,13 +487,13 @@ File SwapEntries(File b) {
 
 const TkRect AREA = expected::Rect("gallows");
 const IconChoiceCase ICON_CHOICE_CASES[] = {
-    {"first_of_two", [] { return dib::IconFile({IconImageOf(5, 3, 200), IconImageOf(7, 4, 90)}); }, 5, 3, 200},
+    {"first_of_two", [] { return IconFile({IconImageOf(5, 3, 200), IconImageOf(7, 4, 90)}); }, 5, 3, 200},
     {"first_entry_stored_last",
-     [] { return SwapEntries(dib::IconFile({IconImageOf(7, 4, 90), IconImageOf(5, 3, 200)})); }, 5, 3, 200},
-    {"png_first", [] { return dib::IconFile({craft::BlackPicture(4, 2), IconImageOf(5, 3, 200)}); }, 4, 2, 0},
-    {"png_second", [] { return dib::IconFile({IconImageOf(5, 3, 200), craft::BlackPicture(4, 2)}); }, 5, 3, 200},
-    {"png_larger_than_the_area", [] { return dib::IconFile({craft::BlackPicture(200, 150)}); }, AREA.width, AREA.height, 0},
-    {"bitmap_larger_than_the_area", [] { return dib::IconFile({IconImageOf(200, 150, 200)}); }, AREA.width, AREA.height, 200},
+     [] { return SwapEntries(IconFile({IconImageOf(7, 4, 90), IconImageOf(5, 3, 200)})); }, 5, 3, 200},
+    {"png_first", [] { return IconFile({craft::BlackPicture(4, 2), IconImageOf(5, 3, 200)}); }, 4, 2, 0},
+    {"png_second", [] { return IconFile({IconImageOf(5, 3, 200), craft::BlackPicture(4, 2)}); }, 5, 3, 200},
+    {"png_larger_than_the_area", [] { return IconFile({craft::BlackPicture(200, 150)}); }, AREA.width, AREA.height, 0},
+    {"bitmap_larger_than_the_area", [] { return IconFile({IconImageOf(200, 150, 200)}); }, AREA.width, AREA.height, 200},
 };
 
 class IconChoiceTest : public testing::TestWithParam<IconChoiceCase> {};
@@ -558,7 +538,7 @@ TEST(IconPngTest, DecodesThroughTheGamesOwnDecoder) {
     PngPicture pic = Picture(2, 8, [](int x, int, int ch) { return unsigned(ch == 0 ? 200 : x); });
     pic.width = 16;
     pic.height = 1;
-    const File file = dib::IconFile({EncodePng(pic), IconImage(16, 16)});
+    const File file = IconFile({EncodePng(pic), IconImage(16, 16)});
     TkBitmap b;
     ASSERT_TRUE(DecodePicture(file.data(), file.size(), b));
     EXPECT_EQ(b.width, 16);
@@ -568,10 +548,10 @@ TEST(IconPngTest, DecodesThroughTheGamesOwnDecoder) {
 
 TEST(IconPngTest, KeepsTheLimitsOfThePngDecoder) {
     // Rows that inflate past what the shown part needs, 2 MiB and more of empty deflate blocks.
-    const File file = dib::IconFile({hostile::EmptyBlocksPng(4 << 20)});
+    const File file = IconFile({hostile::EmptyBlocksPng(4 << 20)});
     TkBitmap b;
     EXPECT_FALSE(DecodePicture(file.data(), file.size(), b));
-    const File shortOfTheLimit = dib::IconFile({hostile::EmptyBlocksPng(1 << 20)});
+    const File shortOfTheLimit = IconFile({hostile::EmptyBlocksPng(1 << 20)});
     EXPECT_TRUE(DecodePicture(shortOfTheLimit.data(), shortOfTheLimit.size(), b));
 }
 

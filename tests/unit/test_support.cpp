@@ -90,11 +90,7 @@ std::vector<uint8_t> EncodePng(const PngPicture& pic) {
 }
 
 std::vector<uint8_t> SolidPng(int width, int height, TkColor color) {
-    PngPicture pic;
-    pic.width = width;
-    pic.height = height;
-    pic.sample = [color](int, int, int ch) -> unsigned { return ch == 0 ? color.r : ch == 1 ? color.g : color.b; };
-    return EncodePng(pic);
+    return craft::SolidPicture(width, height, color.r, color.g, color.b);
 }
 
 std::string StageFile(int k) { return ToUtf8(StageFileName(k)); }

@@ -139,19 +139,11 @@ RgbImage ReadPng(const std::wstring& path) {
     return out;
 }
 
-std::vector<uint8_t> SolidPng(int width, int height, Rgb c) {
-    std::vector<uint8_t> rgb;
-    for (int i = 0; i < width * height; ++i) rgb.insert(rgb.end(), {c.r, c.g, c.b});
-    return EncodeRgbPng(width, height, rgb);
-}
+std::vector<uint8_t> SolidPng(int width, int height, Rgb c) { return craft::SolidPicture(width, height, c.r, c.g, c.b); }
 
-std::vector<uint8_t> SolidBmp(int width, int height, Rgb c) {
-    return bitmap_craft::SolidBitmap(width, height, c.r, c.g, c.b);
-}
+std::vector<uint8_t> SolidBmp(int width, int height, Rgb c) { return bitmap_craft::SolidBitmap(width, height, c.r, c.g, c.b); }
 
-std::vector<uint8_t> SolidIco(int width, int height, Rgb c) {
-    return bitmap_craft::SolidIcon(width, height, c.r, c.g, c.b);
-}
+std::vector<uint8_t> SolidIco(int width, int height, Rgb c) { return bitmap_craft::SolidIcon(width, height, c.r, c.g, c.b); }
 
 std::wstring WindowsPath(const std::wstring& path) {
     if (path.empty() || path[0] != L'/') return path;
