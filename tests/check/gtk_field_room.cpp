@@ -1,7 +1,7 @@
 // gtk_field_room.cpp: the width of text the GTK game's masked-word field shows, as GTK lays it
 // out: the game's own window (CreateMainWindow) on the game's toolkit, the field shown, and the
-// text area of its entry printed in pixels; then, for each word of the file given (one a line),
-// the word and the widths GTK lays out in the field for it revealed and all hidden.
+// text area of its entry printed in pixels; then, for each word of the list given, read as the
+// game reads it, the word and the widths GTK lays out in the field for it revealed and all hidden.
 // field_room_test.py compares them with gribanol-dico's verdicts.
 #include <gtk/gtk.h>
 
@@ -66,10 +66,11 @@ int main(int argc, char** argv) {
     GdkRectangle text;
     gtk_entry_get_text_area(GTK_ENTRY(entry), &text);
     std::printf("%d\n", text.width);
-    ForEachWord(argc > 1 ? argv[1] : nullptr, [&](const std::string& word) {
-        const int revealed = LaidOut(entry, word);
+    ForEachWord(argc > 1 ? argv[1] : nullptr, [&](const std::u16string& word) {
+        const std::string utf8 = ToUtf8(word);
+        const int revealed = LaidOut(entry, utf8);
         const int hidden = LaidOut(entry, std::string(word.size(), static_cast<char>(MASK_CHAR)));
-        std::printf("%s %d %d\n", word.c_str(), revealed, hidden);
+        std::printf("%s %d %d\n", utf8.c_str(), revealed, hidden);
     });
     TkShutdown();
     return 0;

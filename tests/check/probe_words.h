@@ -1,19 +1,25 @@
-// probe_words.h: the words the field probes lay out, read from a file of one word a line.
+// probe_words.h: the words the field probes lay out: the entries of a word list as the game
+// reads them, through its own loader, the empty ones left out.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
-// Calls `each(word)` for every non-empty line of the file `path` (none when it cannot be read).
+#include "resources/word_list.h"
+#include "text/utf.h"
+
+// Calls `each(word)` for every non-empty entry of the list in the file `path` (none when it
+// cannot be read).
 template <class Each>
 void ForEachWord(const char* path, Each each) {
-    std::FILE* words = path ? std::fopen(path, "rb") : nullptr;
-    if (!words) return;
-    char line[256];
-    while (std::fgets(line, sizeof line, words)) {
-        std::string word(line);
-        while (!word.empty() && (word.back() == '\n' || word.back() == '\r')) word.pop_back();
+    std::u16string name;
+    WordList words;
+    if (!path || !AppendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(path), std::strlen(path), name) ||
+        !LoadWordListFile(name, words))
+        return;
+    for (size_t i = 0; i < WordListSize(words); ++i) {
+        const std::u16string word = WordListEntry(words, i);
         if (!word.empty()) each(word);
     }
-    std::fclose(words);
 }

@@ -1,8 +1,8 @@
 // win32_field_room.cpp: the width of text the Windows game's masked-word field shows: the game's
 // own window (CreateMainWindow) on the game's toolkit, and the formatting rectangle its EDIT
-// reports, printed in pixels; then, for each word of the file given (one a line), the word and
-// the widths the EDIT lays it out in, revealed and all hidden: from the left of its first
-// character to the right of its last. field_room_test.py compares them with gribanol-dico's
+// reports, printed in pixels; then, for each word of the list given, read as the game reads it,
+// the word and the widths the EDIT lays it out in, revealed and all hidden: from the left of its
+// first character to the right of its last. field_room_test.py compares them with gribanol-dico's
 // verdicts.
 #include <windows.h>
 
@@ -47,11 +47,11 @@ int main(int argc, char** argv) {
     RECT text{};
     SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
     std::printf("%ld\n", text.right - text.left);
-    ForEachWord(argc > 1 ? argv[1] : nullptr, [&](const std::string& word) {
-        const std::wstring wide(word.begin(), word.end());  // A to Z and "-"
+    ForEachWord(argc > 1 ? argv[1] : nullptr, [&](const std::u16string& word) {
+        const std::wstring wide(word.begin(), word.end());
         const long revealed = LaidOut(field, wide);
         const long hidden = LaidOut(field, std::wstring(wide.size(), MASK_CHAR));
-        std::printf("%s %ld %ld\n", word.c_str(), revealed, hidden);
+        std::printf("%s %ld %ld\n", ToUtf8(word).c_str(), revealed, hidden);
     });
     TkShutdown();
     return 0;
