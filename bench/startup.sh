@@ -96,22 +96,18 @@ race() {
   fi
 }
 
-# One display for the desktop programs, and a Wine prefix of our own, both stopped on exit.
+# One display for the desktop programs, and a Wine prefix of our own, both stopped on exit. The
+# display does not reset when its last client leaves (tools/ci/xvfb.sh): reset between runs,
+# every start of the empty GTK window loaded Mesa for GDK's OpenGL probe (78-80 MiB); kept, as a
+# desktop's display is by its other programs, only the first did (21 MiB after), GDK having kept
+# what it found on the display. Under Wine the desktop holder stays connected as well.
 source "$root/tools/ci/wine-session.sh"
 if wants win32; then
   gribanol_mingw_deps >/dev/null
   gribanol_wine_session
 else
-  scratch=$(mktemp -d)
-  # -noreset: an X server resets when its last client leaves. Reset between runs, every start of
-  # the empty GTK window loaded Mesa for GDK's OpenGL probe (78-80 MiB); kept, as a desktop's
-  # display is by its other programs, only the first did (21 MiB after), GDK having kept what it
-  # found on the display. Under Wine the desktop holder stays connected, with the same effect.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null; rm -rf "$scratch"; say "finished in $((SECONDS - started)) s"' EXIT
-  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n 1 "$scratch/display")"
+  trap 'gribanol_xvfb_stop; say "finished in $((SECONDS - started)) s"' EXIT
+  gribanol_xvfb_start || { say "Xvfb did not start"; exit 1; }
 fi
 say "$(getconf _NPROCESSORS_ONLN) processors; load average $(cut -d' ' -f1-3 /proc/loadavg) at the start; $rounds rounds, medians"
 

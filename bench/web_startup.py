@@ -4,10 +4,13 @@
 # window; the empty page: its empty window, once the eight files are fetched and the game's
 # WebAssembly module is instantiated) and to the first frame drawn after that, with the memory
 # the page holds then (JavaScript heap and WebAssembly memory). Cache and service worker off:
-# every run is a first visit. Prints medians and ratios.
+# every run is a first visit. Prints the sizes of the page's own files (raw and gzipped) first,
+# then the medians and ratios, and where the time of one more load of the game went: when each
+# file was fetched.
 #
 # Usage: bench/web_startup.py SITE_FOLDER [ROUNDS]   (the page, the game's files and
 # empty_page.html in one folder, as bench/startup.sh puts them)
+import gzip
 import os
 import statistics
 import sys
@@ -67,6 +70,10 @@ def run(chromium, url):
 def main():
     site = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 17
+    for name in ("index.html", "gribanol.js", "gribanol.wasm"):
+        with open(os.path.join(site, name), "rb") as f:
+            data = f.read()
+        print("  %-22s %8d bytes, %7d gzipped" % (name, len(data), len(gzip.compress(data, 9))))
     server = browser.Server(site)
     chromium = browser.Chromium()
     pages = {"game": "index.html", "empty": "empty_page.html"}
@@ -82,6 +89,11 @@ def main():
         for r in range(rounds):
             for name in (order if r % 2 == 0 else order[::-1]):
                 samples[name].append(run(chromium, server.url + pages[name]))
+        # Where a load's time goes: each file's request from its start to its end.
+        run(chromium, server.url + pages["game"])
+        fetched = chromium.evaluate(
+            "performance.getEntriesByType('resource').map(function (e) {"
+            " return [e.name.split('/').pop(), e.startTime, e.responseEnd]; })")
     finally:
         chromium.close()
         server.close()
@@ -93,6 +105,9 @@ def main():
     g, e = med["game"], med["empty"]
     print("  game / empty: ready %.3f, frame %.3f, memory %.3f" %
           (g[0] / e[0], g[1] / e[1], g[2] / e[2]))
+    print("  one more load of the game:")
+    for name, start, end in fetched:
+        print("    %-20s fetched from %6.1f to %6.1f ms" % (name, start, end))
 
 
 if __name__ == "__main__":

@@ -16,6 +16,9 @@ import sys
 import tempfile
 import unicodedata
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'support'))
+import dictionary  # noqa: E402
+
 # What each verdict says, as the report spells it.
 KINDS = {
     'cp1252': re.compile(r'pas en UTF-8, lue en Windows-1252'),
@@ -255,7 +258,7 @@ def real_list(program, emulator, path):
     """A real list (Debian's French words) cleaned: what is kept is playable, once each, in the
     list's order; what is left out is not, or does not fit; and the clean list checks ready."""
     source = open(path, 'rb').read()
-    lines = source.decode('utf-8').splitlines()
+    lines = dictionary.split_words(source)
     with tempfile.TemporaryDirectory() as tmp:
         with open(os.path.join(tmp, 'mots.txt'), 'wb') as f:
             f.write(source)

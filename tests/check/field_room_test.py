@@ -18,6 +18,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'support'))
+import dictionary  # noqa: E402
+import xvfb  # noqa: E402
+
 
 # How the checker's report names each platform's field.
 WHERE = {'gtk': 'sous Linux (GTK)', 'windows': 'sous Windows'}
@@ -28,29 +32,19 @@ WHERE = {'gtk': 'sous Linux (GTK)', 'windows': 'sous Windows'}
 EDGE = ['WWWWAAAA', 'MMMMMTOO', 'AAAAAAAAAAI', 'MMMMMMTTT', 'IIIIIIIIIIIIIIIIIIII']
 
 
-def probe_room(command, xvfb, cwd):
+def probe_room(command, own_display, cwd):
     env = dict(os.environ)
     # The toolkit's libraries keep their caches to the end of the process, as in the game's
     # end-to-end tests.
     env['ASAN_OPTIONS'] = ':'.join(filter(None, [env.get('ASAN_OPTIONS'), 'detect_leaks=0']))
-    if not xvfb:
+    if not own_display:
         return subprocess.run(command, stdout=subprocess.PIPE, env=env, timeout=120, cwd=cwd)
-    # An Xvfb of its own, on the display number it picks itself.
-    r, w = os.pipe()
-    server = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '1024x768x24',
-                               '-nolisten', 'tcp'], pass_fds=(w,), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(w)
+    server, display = xvfb.start()
     try:
-        # Up to the end of the line: Xvfb writes the number and its newline apart, and ends
-        # itself when the pipe is closed between the two.
-        with os.fdopen(r) as f:
-            display = f.readline().strip()
-        env.update(GDK_BACKEND='x11', DISPLAY=':' + display)
+        env.update(GDK_BACKEND='x11', DISPLAY=display)
         return subprocess.run(command, stdout=subprocess.PIPE, env=env, timeout=120, cwd=cwd)
     finally:
-        server.terminate()
-        server.wait()
+        xvfb.stop(server)
 
 
 def main():
@@ -63,7 +57,7 @@ def main():
     a = parser.parse_args()
     emulator = [a.emulator] if a.emulator else []
     with tempfile.TemporaryDirectory() as tmp:
-        words = EDGE + open(a.words).read().split()
+        words = EDGE + [w for w in dictionary.read_words(a.words) if w]
         with open(os.path.join(tmp, 'mots.txt'), 'w') as f:
             f.write('\n'.join(words) + '\n')
         report = subprocess.run(emulator + [a.checker, '--tout', 'mots.txt'], stdout=subprocess.PIPE,

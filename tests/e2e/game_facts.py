@@ -1,16 +1,11 @@
 # game_facts.py: what every end-to-end test of the game knows: its texts, colours, window and
-# control rectangles (read from tests/facts/game_facts.txt), the stage pictures of the fixtures,
-# and the small checking helpers.
+# control rectangles (read from tests/facts/game_facts.txt), and the small checking helpers.
 import collections
 import os
 import re
-import struct
-import sys
 import time
 
 _ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(_ROOT, "tools"))
-from make_stages import encode_png  # noqa: E402  the game's own PNG writer
 
 FACTS_FILE = os.path.join(_ROOT, "tests", "facts", "game_facts.txt")
 
@@ -97,36 +92,6 @@ def inside(rect, dx, dy):
     """A client pixel dx, dy into a control (negative: from its right or bottom edge)."""
     x, y, w, h = rect
     return (x + dx if dx >= 0 else x + w + dx, y + dy if dy >= 0 else y + h + dy)
-
-
-def bmp_bytes(width, height, color):
-    """A 24-bit bitmap of one colour."""
-    row = bytes((color[2], color[1], color[0])) * width
-    row += b"\0" * (-len(row) % 4)
-    pixels = row * height
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    return header + info + pixels
-
-
-def ico_bytes(width, height, color):
-    # One 32-bit image: a bottom-up bitmap of twice the height (colour, then the AND mask).
-    pixels = bytes((color[2], color[1], color[0], 255)) * (width * height)
-    mask = b"\0" * (((width + 31) // 32 * 4) * height)
-    info = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 32, 0, len(pixels) + len(mask),
-                       0, 0, 0, 0)
-    image = info + pixels + mask
-    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(image), 6 + 16)
-    return struct.pack("<HHH", 0, 1, 1) + entry + image
-
-
-def png_bytes(width, height, color, alpha=None, palette=False):
-    """A PNG of one solid colour: RGB, RGBA with the given alpha, or a one-entry palette made
-    fully transparent by a transparency chunk."""
-    if palette:
-        return encode_png(width, height, 3, [b"\0" * width] * height, [(b"PLTE", bytes(color)), (b"tRNS", b"\0")])
-    px = bytes(color) + (bytes([alpha]) if alpha is not None else b"")
-    return encode_png(width, height, 6 if alpha is not None else 2, [px * width] * height)
 
 
 class Failure(Exception):

@@ -2,7 +2,7 @@
 # (tools/ci/windows.sh, tools/ci/package-windows.sh). Needs "root" (the repo) and "say".
 #   gribanol_mingw_deps           cross-builds libpng and GoogleTest into build/mingw-deps once,
 #                                 with the compilers of the preset "windows"
-#   gribanol_wine_session         starts Xvfb, a fresh Wine prefix where the preset's
+#   gribanol_wine_session         starts Xvfb (tools/ci/xvfb.sh), a fresh Wine prefix where the preset's
 #                                 environment puts it (build/windows/wineprefix), a persistent
 #                                 wineserver and a program that keeps Wine's desktop in use;
 #                                 exports DISPLAY and the preset's WINEPREFIX, WINEDEBUG and
@@ -10,6 +10,9 @@
 #                                 stops and removes everything on exit, the prefix too
 #   gribanol_windows_preset PART NAME   prints the configure preset "windows"'s value NAME of
 #                                 PART (cacheVariables, environment), ${sourceDir} expanded
+
+# shellcheck source=tools/ci/xvfb.sh
+source "$root/tools/ci/xvfb.sh"
 
 gribanol_windows_preset() {
   python3 - "$root" "$1" "$2" <<'EOF'
@@ -51,10 +54,7 @@ _gribanol_wine_cleanup() {
     WINEPREFIX=$_gribanol_prefix wineserver -w >/dev/null 2>&1
     rm -rf "$_gribanol_prefix"
   fi
-  if [ -n "${_gribanol_xvfb_pid:-}" ]; then
-    kill "$_gribanol_xvfb_pid" 2>/dev/null
-    wait "$_gribanol_xvfb_pid" 2>/dev/null
-  fi
+  gribanol_xvfb_stop
   rm -rf "$scratch"
   say "finished in $((SECONDS - started)) s (exit code $rc)"
   exit $rc
@@ -62,14 +62,10 @@ _gribanol_wine_cleanup() {
 
 gribanol_wine_session() {
   scratch=$(mktemp -d)
-  _gribanol_xvfb_pid="" _gribanol_prefix=""
+  _gribanol_prefix=""
   trap _gribanol_wine_cleanup EXIT
   trap 'exit 130' INT TERM
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-  _gribanol_xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-  [ -s "$scratch/display" ] || { say "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(head -n 1 "$scratch/display")"
+  gribanol_xvfb_start || { say "Xvfb did not start"; exit 1; }
   # The environment of the preset "windows", which `ctest --preset windows` sets as well: the
   # Wine prefix in build/windows, Wine's debug output off (a warning on stderr would fail the
   # checker's tests), no Mono or Gecko prompts, and no menu entries or file associations

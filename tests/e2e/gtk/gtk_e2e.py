@@ -18,12 +18,16 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+E2E = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path[:0] = [E2E, os.path.join(os.path.dirname(E2E), "support")]
 import game_facts  # noqa: E402
+import pictures  # noqa: E402
+import dictionary  # noqa: E402
+import xvfb  # noqa: E402
 from game_facts import (BOX_TITLE, CAPTION, CHOOSE, CLIENT, CONTROL,  # noqa: E402
                         CONTROLS, GALLOWS, GREEN, LOST, MASK, MASK_FONT, NEW_GAME, NO_DICTIONARY,
-                        NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE, WON, Failure, bmp_bytes,
-                        check, ico_bytes, inside, letter_rect, png_bytes, stage_name, wait_for)
+                        NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE, WON, Failure, check, inside,
+                        letter_rect, stage_name, wait_for)
 
 SCREEN = (1024, 768)
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
@@ -72,21 +76,7 @@ STAGES = {
 
 
 def make_fixture(folder, words, missing=()):
-    if "dico.txt" not in missing:
-        with open(os.path.join(folder, "dico.txt"), "w", encoding="utf-8") as f:
-            f.write("".join(w + "\n" for w in words))
-    for k, s in STAGES.items():
-        name = "%02d.png" % k
-        if name in missing:
-            continue
-        if s.get("bmp"):
-            data = bmp_bytes(*s["size"], s["color"])
-        elif s.get("ico"):
-            data = ico_bytes(*s["size"], s["color"])
-        else:
-            data = png_bytes(*s["size"], s["color"], s.get("alpha"))
-        with open(os.path.join(folder, name), "wb") as f:
-            f.write(data)
+    pictures.write_game_files(folder, words, STAGES, missing)
 
 
 # The value of HOME in a case's settings that gives its session a fresh home of its own.
@@ -184,15 +174,11 @@ class Session:
         """What a kind of session starts after the display and before the game."""
 
     def start_display(self):
-        r, w = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten",
-                    "tcp", "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
+        try:
+            server, self.env["DISPLAY"] = xvfb.start(self.screen, env=self.env, start_new_session=True)
+        except RuntimeError as e:
+            raise Failure(str(e))
+        self.procs.append(server)
 
     def xprop(self, *args):
         return subprocess.run(["xprop", *args], env=self.env, capture_output=True, text=True,
@@ -221,13 +207,12 @@ class Session:
         the client area's pixels."""
         path = os.path.join(self.shots, "gtk-%s.png" % state)
         subprocess.run(["import", "-window", window, path], env=self.env, check=True, timeout=30)
-        raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-                             check=True, timeout=30).stdout
+        with open(path, "rb") as f:
+            client = pictures.read_png(f.read())
         if frame:
             subprocess.run(["import", "-window", window, "-frame", path], env=self.env,
                            check=True, timeout=30)
-        width = self.geometry(window)["WIDTH"]
-        return lambda x, y: tuple(raw[(y * width + x) * 3:(y * width + x) * 3 + 3])
+        return client
 
     def close_window(self, window, closer):
         """Asks the window to close, as the close box does."""
@@ -792,25 +777,10 @@ def error_box_case(text, state):
     return run
 
 
-def read_dictionary(folder):
-    with open(os.path.join(folder, "dico.txt"), encoding="utf-8") as f:
-        return [line.rstrip("\r\n") for line in f]
-
-
-def next_letter(words, mask, tried):
-    """The untried letter found in the most words that still fit what the window shows: a
-    letter where one is revealed, and at a "-" a hyphen or a letter not tried yet."""
-    wrong = {t for t in tried if t not in mask}
-    fits = [w for w in words if len(w) == len(mask) and not wrong & set(w) and
-            all(ch == m if m != "-" else ch == "-" or ch not in tried for m, ch in zip(mask, w))]
-    untried = [chr(k) for k in range(65, 91) if chr(k) not in tried]
-    return max(untried, key=lambda c: sum(c in w for w in fits))
-
-
 def case_installed(session, acc, closer):
     """Plays with the installed word list and pictures until a game is won: each guess is the
     best one the dictionary allows, so nearly every game is won; a lost one is played again."""
-    words = read_dictionary(session.workdir)
+    words = dictionary.read_words(os.path.join(session.workdir, "dico.txt"))
     check(len(words) > 0, "the installed dico.txt holds %d words" % len(words))
     window = start_window(session, acc)
     for game in range(1, 4):
@@ -820,7 +790,7 @@ def case_installed(session, acc, closer):
         tried = set()
         while acc.text("status") == CHOOSE:
             mask = acc.text("mask")
-            letter = next_letter(words, mask, tried)
+            letter = dictionary.next_letter(words, mask, tried)
             tried.add(letter)
             session.click(window, letter_rect(letter))
             wait_for(lambda: acc.text("status") != CHOOSE or not acc.controls()[letter]

@@ -17,7 +17,8 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(here), "gtk"))
 sys.path.insert(0, os.path.dirname(here))
-import gtk_e2e  # noqa: E402
+import gtk_e2e  # noqa: E402  (which puts tests/support/ on the path)
+import pictures  # noqa: E402
 from gtk_e2e import (Access, Session, check_start_layout, close_and_expect_exit,  # noqa: E402
                      descendants, start_window)
 from game_facts import (CAPTION, CLIENT, NO_DICTIONARY, NO_PICTURES, WELCOME,  # noqa: E402
@@ -104,7 +105,7 @@ class WaylandSession(Session):
     # --- the screen ---
 
     def shoot(self):
-        """The whole output as (width, height, RGB bytes), or None if it cannot be read."""
+        """The whole output's RGB bytes, row by row from the top, or None if it cannot be read."""
         folder = tempfile.mkdtemp(prefix="gribanol-shot-", dir=self.env["XDG_RUNTIME_DIR"])
         try:
             subprocess.run(["weston-screenshooter"], cwd=folder, env=self.env, timeout=30,
@@ -113,11 +114,11 @@ class WaylandSession(Session):
             if not names:
                 return None
             path = os.path.join(folder, names[0])
-            raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-                                 check=True, timeout=30).stdout
+            with open(path, "rb") as f:
+                shot = pictures.read_png(f.read())
             self.last_shot = path + ".kept"
             shutil.copy(path, self.last_shot)
-            return raw if len(raw) == OUTPUT[0] * OUTPUT[1] * 3 else None
+            return shot.rgb if (shot.width, shot.height) == OUTPUT else None
         finally:
             for n in os.listdir(folder):
                 if not n.endswith(".kept"):

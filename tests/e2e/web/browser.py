@@ -10,14 +10,17 @@ import os
 import shutil
 import signal
 import socket
-import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
-import zlib
 
 import websocket  # python3-websocket
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                                "support"))
+import pictures  # noqa: E402
 
 
 class Server:
@@ -243,7 +246,8 @@ class Chromium:
         data = base64.b64decode(self.call("Page.captureScreenshot", **params)["data"])
         with open(path, "wb") as f:
             f.write(data)
-        return decode_png(data)
+        shot = pictures.read_png(data)
+        return shot.width, shot.height, shot
 
     def close(self):
         try:
@@ -260,46 +264,3 @@ class Chromium:
                 self.proc.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
 
-
-def decode_png(data):
-    """Decodes an 8-bit RGB or RGBA, non-interlaced PNG (what Chromium writes)."""
-    pos, idat, width = 8, b"", 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6) or body[12] != 0:
-                raise ValueError("unexpected PNG format")
-            bpp = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * bpp
-    out = bytearray(height * stride)
-    prev = bytearray(stride)
-    for y in range(height):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out[y * stride:(y + 1) * stride] = line
-        prev = line
-
-    def pixel(x, y):
-        i = y * stride + x * bpp
-        return tuple(out[i:i + 3])
-    return width, height, pixel

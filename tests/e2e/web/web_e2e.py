@@ -16,13 +16,13 @@ import zipfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.dirname(here)]
-import browser  # noqa: E402
+import browser  # noqa: E402  (which puts tests/support/ on the path)
 import game_facts  # noqa: E402
+import pictures  # noqa: E402
 from game_facts import (BOX_TITLE, CAPTION, CHOOSE, CLIENT, CONTROL, CONTROLS,  # noqa: E402
                         GALLOWS, GREEN, LOST, MASK, MASK_FONT, NEW_GAME, NO_DICTIONARY,
                         NO_PICTURES, RED, STATUS, STOP, WELCOME, WHITE, WON, Failure, check,
-                        inside, bmp_bytes, ico_bytes, letter_rect, png_bytes, stage_name, text,
-                        wait_for)
+                        inside, letter_rect, stage_name, text, wait_for)
 
 # The page's own files; the service worker sw.js is stamped with a hash of the others.
 RELEASED = ("index.html", "gribanol.js", "gribanol.wasm", "gribanol.png", "manifest.webmanifest",
@@ -52,17 +52,10 @@ STAGES = {
 def make_site(folder, page, words, missing=(), bitmaps=False):
     for name in PAGE_FILES:
         shutil.copy(os.path.join(page, name), folder)
-    if "dico.txt" not in missing:
-        with open(os.path.join(folder, "dico.txt"), "w", encoding="utf-8") as f:
-            f.write("".join(w + "\n" for w in words))
-    for k, s in STAGES.items():
-        name = "%02d.png" % k
-        if name not in missing:
-            with open(os.path.join(folder, name), "wb") as f:
-                if bitmaps and k in (4, 7):  # a bitmap and an icon under a picture's name
-                    f.write((bmp_bytes if k == 4 else ico_bytes)(*s["size"], s["color"]))
-                else:
-                    f.write(png_bytes(*s["size"], s["color"], s.get("alpha"), s.get("palette", False)))
+    stages = dict(STAGES)
+    if bitmaps:  # a bitmap and an icon under a picture's name
+        stages[4], stages[7] = dict(STAGES[4], bmp=True), dict(STAGES[7], ico=True)
+    pictures.write_game_files(folder, words, stages, missing)
 
 
 class Page:
