@@ -55,6 +55,27 @@ def picture_bytes(stage):
     return png_bytes(*size, color, stage.get("alpha"), stage.get("palette", False))
 
 
+# The stage pictures of the suites' fixtures: distinct solid colours, so that a pixel tells which
+# one shows. Picture 2 is smaller than the area (the rest of picture 1 stays), picture 3 is fully
+# transparent (its stored colour shows, not white), picture 7 is larger than the area (it is cut
+# at the area's edges). Each suite stores some of them in other ways (fixture_stages).
+FIXTURE_STAGES = {
+    1: dict(color=(10, 20, 200), size=(159, 128)),
+    2: dict(color=(200, 120, 10), size=(100, 50)),
+    3: dict(color=(30, 160, 90), size=(159, 128), alpha=0),
+    4: dict(color=(120, 40, 160), size=(159, 128)),
+    5: dict(color=(250, 200, 0), size=(159, 128)),
+    6: dict(color=(0, 200, 200), size=(159, 128)),
+    7: dict(color=(90, 90, 90), size=(200, 150)),
+}
+
+
+def fixture_stages(stored):
+    """FIXTURE_STAGES, each picture k of `stored` ({k: {key: value}}) with those keys as well
+    (picture_bytes' `bmp`, `ico`, `alpha`, `palette`)."""
+    return {k: dict(stage, **stored.get(k, {})) for k, stage in FIXTURE_STAGES.items()}
+
+
 def write_game_files(folder, words, stages, missing=()):
     """The game's files in `folder`: dico.txt with `words`, one a line, and the stage pictures
     {k: stage} as 01.png to 07.png (picture_bytes), but for the files named in `missing`."""

@@ -59,20 +59,9 @@ def field_inside(rect):
 KEY_OF = {c.text if c.kind == "button" else c.name: c.key for c in CONTROLS if c.kind != "area"}
 
 
-# The stage pictures of the fixture: distinct solid colours, so that a pixel tells which one
-# shows. Picture 2 is smaller than the area (the rest of picture 1 stays), picture 3 is fully
-# transparent (its stored colour shows, not white), pictures 5 and 6 are a Windows bitmap and a
-# Windows icon under their .png names, picture 7 is larger than the area (it is cut at the area's
-# edges).
-STAGES = {
-    1: dict(color=(10, 20, 200), size=(159, 128)),
-    2: dict(color=(200, 120, 10), size=(100, 50)),
-    3: dict(color=(30, 160, 90), size=(159, 128), alpha=0),
-    4: dict(color=(120, 40, 160), size=(159, 128)),
-    5: dict(color=(250, 200, 0), size=(159, 128), bmp=True),
-    6: dict(color=(0, 200, 200), size=(159, 128), ico=True),
-    7: dict(color=(90, 90, 90), size=(200, 150)),
-}
+# The stage pictures of the fixture (pictures.FIXTURE_STAGES): pictures 5 and 6 are a Windows
+# bitmap and a Windows icon under their .png names.
+STAGES = pictures.fixture_stages({5: dict(bmp=True), 6: dict(ico=True)})
 
 
 def make_fixture(folder, words, missing=()):
@@ -340,6 +329,14 @@ def start_window(session, acc):
     return window
 
 
+def start_game(session, acc, mask="----"):
+    """The window, found, and a new game started in it that shows `mask`."""
+    window = start_window(session, acc)
+    session.click(window, NEW_GAME)
+    expect_mask(acc, mask)
+    return window
+
+
 def expect_status(acc, text, what):
     wait_for(lambda: acc.text("status") == text, "%s: the status line reads %r" % (what, text))
 
@@ -447,9 +444,7 @@ def case_win(session, acc, closer):
 
 
 def case_lose(session, acc, closer):
-    window = start_window(session, acc)
-    session.click(window, NEW_GAME)
-    expect_mask(acc, "----")
+    window = start_game(session, acc)
     for k, letter in zip(range(1, 8), "CDEFGHI"):
         session.click(window, letter_rect(letter))
         # Picture 2 covers only the top-left corner: the rest of picture 1 stays.
@@ -552,9 +547,7 @@ def case_writes_nothing(session, acc, closer):
     as they were before the program started. Neither the test's own tools (Xvfb, D-Bus, the
     accessibility bus) nor GTK, fontconfig and the accessibility bridge in the program write
     anything in a fresh home, so nothing is left out of the comparison."""
-    window = start_window(session, acc)
-    session.click(window, NEW_GAME)
-    expect_mask(acc, "----")
+    window = start_game(session, acc)
     for letter in "CBA":
         session.click(window, letter_rect(letter))
     expect_status(acc, WON + "ABBA", "a won game")
@@ -576,10 +569,8 @@ def case_wide_word(session, acc, closer):
     """A word wider than the masked-word field stays on one line and scrolls: in the focused
     field End shows its end, Left goes back through it to its start, Right forward again, Home
     straight back; with Shift or Ctrl they do nothing, and no caret shows."""
-    window = start_window(session, acc)
-    session.click(window, NEW_GAME)
     dashes = "-" * len(WIDE_WORD)
-    expect_mask(acc, dashes)
+    window = start_game(session, acc, dashes)
     inside_field = field_inside(MASK)
 
     def view(state):
@@ -693,9 +684,7 @@ def case_scale_2(session, acc, closer):
 
 def case_large_text(session, acc, closer):
     """GDK_DPI_SCALE=1.5: the text grows, the controls keep their rectangles."""
-    window = start_window(session, acc)
-    session.click(window, NEW_GAME)
-    expect_mask(acc, "----")
+    window = start_game(session, acc)
     c = acc.controls()
     for row in CONTROLS:
         check(acc.rect(c[row.key]) == row.rect,
@@ -815,9 +804,7 @@ def case_installed(session, acc, closer):
 def case_long_word(session, acc, closer):
     """A word of 70,000 letters with a NUL among them: both fields show its first 4,000
     characters and an ellipsis (GTK's entry alone would keep 65,534 bytes), the NUL as U+FFFD."""
-    window = start_window(session, acc)
-    session.click(window, NEW_GAME)
-    expect_mask(acc, "-" * 4000 + "\u2026")
+    window = start_game(session, acc, "-" * 4000 + "\u2026")
     for letter in "QWXYKJV":
         session.click(window, letter_rect(letter))
     expect_status(acc, LOST + "AB\ufffdCD" + "E" * 3995 + "\u2026", "a lost game")

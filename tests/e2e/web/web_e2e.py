@@ -34,26 +34,17 @@ LONG_WORD = "ANTICONSTITUTIONNELLEMENT"
 VERY_LONG_WORD = "AB\0CD" + "E" * 69995
 
 
-# The stage pictures: distinct solid colours, so that a pixel tells which one shows. Picture 2
-# is smaller than the area (the rest of picture 1 stays), picture 3 is fully transparent (its
-# stored colour shows, not white), picture 5 is a palette picture with a transparency chunk,
-# picture 7 is larger than the area (it is cut at the area's edges).
-STAGES = {
-    1: dict(color=(10, 20, 200), size=(159, 128)),
-    2: dict(color=(200, 120, 10), size=(100, 50)),
-    3: dict(color=(30, 160, 90), size=(159, 128), alpha=0),
-    4: dict(color=(120, 40, 160), size=(159, 128)),
-    5: dict(color=(250, 200, 0), size=(159, 128), palette=True),
-    6: dict(color=(0, 200, 200), size=(159, 128), alpha=128),
-    7: dict(color=(90, 90, 90), size=(200, 150)),
-}
+# The stage pictures (pictures.FIXTURE_STAGES): picture 5 is a palette picture with a
+# transparency chunk, picture 6 half transparent; with `bitmaps`, pictures 4 and 7 are a Windows
+# bitmap and a Windows icon under their .png names.
+STAGES = pictures.fixture_stages({5: dict(palette=True), 6: dict(alpha=128)})
 
 
 def make_site(folder, page, words, missing=(), bitmaps=False):
     for name in PAGE_FILES:
         shutil.copy(os.path.join(page, name), folder)
     stages = dict(STAGES)
-    if bitmaps:  # a bitmap and an icon under a picture's name
+    if bitmaps:
         stages[4], stages[7] = dict(STAGES[4], bmp=True), dict(STAGES[7], ico=True)
     pictures.write_game_files(folder, words, stages, missing)
 
