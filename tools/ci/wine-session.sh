@@ -1,10 +1,12 @@
 # tools/ci/wine-session.sh: sourced by the stages that run Windows programs under Wine
-# (tools/ci/windows.sh, tools/ci/package-windows.sh). Needs "root" (the repo) and "say".
+# (tools/ci/windows.sh, tools/ci/package-windows.sh, tools/flake-hunt.sh, bench/startup.sh).
+# Needs "root" (the repo) and "say".
 #   gribanol_mingw_deps           cross-builds libpng and GoogleTest into build/mingw-deps once,
 #                                 with the compilers of the preset "windows"
-#   gribanol_wine_session         starts Xvfb (tools/ci/xvfb.sh), a fresh Wine prefix where the preset's
-#                                 environment puts it (build/windows/wineprefix), a persistent
-#                                 wineserver and a program that keeps Wine's desktop in use;
+#   gribanol_wine_session         starts Xvfb (tools/ci/xvfb.sh), a fresh Wine prefix where
+#                                 the preset's environment puts it (build/windows/wineprefix), a
+#                                 persistent wineserver and a program that keeps Wine's desktop
+#                                 in use;
 #                                 exports DISPLAY and the preset's WINEPREFIX, WINEDEBUG and
 #                                 WINEDLLOVERRIDES; sets "scratch" (a temporary folder) and
 #                                 stops and removes everything on exit, the prefix too
