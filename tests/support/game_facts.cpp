@@ -85,10 +85,10 @@ bool OneOf(const std::string& field, const char* yes, const char* no, const std:
 
 }  // namespace
 
-const std::vector<std::string>& Fields(const std::string& key) {
+const std::vector<std::string>& Fields(std::string_view key) {
     for (const auto& [name, fields] : All())
         if (name == key) return fields;
-    Fail("no fact " + key);
+    Fail("no fact " + std::string(key));
 }
 
 std::u16string Text(const std::string& key) {
@@ -124,10 +124,10 @@ const std::vector<Control>& Controls() {
     return controls;
 }
 
-const Control& ControlOf(const std::string& key) {
+const Control& ControlOf(std::string_view key) {
     for (const Control& c : Controls())
         if (c.key == key) return c;
-    Fail("no control " + key);
+    Fail("no control " + std::string(key));
 }
 
 std::u16string StageName(int k) { return Text("name.stage." + std::to_string(k)); }

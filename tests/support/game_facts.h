@@ -5,12 +5,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace facts {
 
-// The fields of fact `key`, in UTF-8, the quotes of a text taken off.
-const std::vector<std::string>& Fields(const std::string& key);
+// The fields of fact `key`, in UTF-8, the quotes of a text taken off. (The functions that
+// return a reference take the key as a view: GCC 14 warns of a reference bound to what a
+// function returns when a temporary std::string was its argument.)
+const std::vector<std::string>& Fields(std::string_view key);
 // A fact of one text, in UTF-16.
 std::u16string Text(const std::string& key);
 // A fact of `count` numbers (a colour's red, green and blue; a size), and a fact of one number.
@@ -30,7 +33,7 @@ struct Control {
 // Every control, in the order the window creates them.
 const std::vector<Control>& Controls();
 // The control of that key ("status", "A").
-const Control& ControlOf(const std::string& key);
+const Control& ControlOf(std::string_view key);
 // The drawing area's accessible name after k wrong guesses, 1 to 7.
 std::u16string StageName(int k);
 
