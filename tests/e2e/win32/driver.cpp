@@ -203,8 +203,12 @@ Columns TextColumns(const Game& g, HWND h) {
     return c;
 }
 // Whether the text is centred: as far from the left edge as from the right, give or take the
-// glyphs' side bearings.
-bool Centred(const Columns& c) { return c.first <= c.last && std::abs(c.first - (c.width - 1 - c.last)) <= 3; }
+// glyphs' side bearings (3 pixels) or 4 % of the width, whichever is more: Wine 10 (Debian 13)
+// lays the text of a 300-pixel push button out about 5 pixels left of its middle (columns 107
+// to 177 of 294), while text aligned to one side is 100 pixels or more off.
+bool Centred(const Columns& c) {
+    return c.first <= c.last && std::abs(c.first - (c.width - 1 - c.last)) <= std::max(3, c.width / 25);
+}
 std::string Describe(const Columns& c) {
     return "columns " + std::to_string(c.first) + " to " + std::to_string(c.last) + " of " + std::to_string(c.width);
 }
