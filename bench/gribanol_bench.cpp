@@ -105,7 +105,7 @@ void BM_FeedOnlyTerminators(benchmark::State& state) {
 }
 BENCHMARK(BM_FeedOnlyTerminators)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
-// A draw decodes one entry from the lines after the nearest noted start: about the same cost
+// A draw decodes one entry, found from the start of its block of the text: about the same cost
 // whatever the number of entries, apart from the cache misses of a larger list.
 void BM_DrawRandomWord(benchmark::State& state) {
     gGame = GameState{};

@@ -96,6 +96,16 @@ void MakePictureSeeds(const fs::path& dir) {
         WriteFile(dir / (std::string(c.name) + (c.icon ? ".ico" : ".bmp")), c.bytes);
 }
 
+// A list past two boundaries of the word list's blocks (WordList::BLOCK, 1 KiB): one between the
+// CR and the LF of a CR LF, one just after a lone CR.
+std::string PastBlockBoundaries() {
+    std::string text;
+    while (text.size() < 1000) text += "MAISON\n";
+    text += std::string(1023 - text.size(), 'A') + "\r\n";
+    while (text.size() < 2030) text += "CHAT\r";
+    return text + std::string(2047 - text.size(), 'B') + "\rCHIEN\r\n";
+}
+
 // A dictionary seed: two bytes choosing how the target cuts the rest into reads, then the file.
 void MakeWordListSeeds(const fs::path& dir) {
     const std::string cases[] = {
@@ -113,6 +123,7 @@ void MakeWordListSeeds(const fs::path& dir) {
         "\xC0\xAF\n\xE0\x80\xAF\n\xED\xA0\x80\n\xF4\x90\x80\x80\n",
         "A\xC3\nB\xA9\r\n\xE2\x82",
         "MAISON\r",
+        PastBlockBoundaries(),
     };
     const uint8_t cuts[][2] = {{0, 0}, {1, 9}, {3, 77}, {16, 200}};
     int n = 0;

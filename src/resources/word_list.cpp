@@ -67,10 +67,9 @@ GRIBANOL_AVX2_TARGET static inline Ends EndsAvx2(const uint8_t* p) {
 
 // The line ends among the 64 bytes of text at `at` (fewer at the end of the text): every CR,
 // and every LF that does not complete a CR LF. `crBefore` says whether the byte before `at` is
-// a CR, and is set for the next 64 bytes; `any` gets every CR and LF.
+// a CR, and is set for the next 64 bytes.
 template <Ends (*Find)(const uint8_t*)>
-static inline uint64_t LineEndsAt(const uint8_t* text, size_t at, size_t size, uint64_t& crBefore,
-                                  uint64_t& any) {
+static inline uint64_t LineEndsAt(const uint8_t* text, size_t at, size_t size, uint64_t& crBefore) {
     Ends e;
     if (size - at >= 64) {
         e = Find(text + at);
@@ -81,56 +80,59 @@ static inline uint64_t LineEndsAt(const uint8_t* text, size_t at, size_t size, u
     }
     uint64_t ends = e.cr | (e.lf & ~((e.cr << 1) | crBefore));
     crBefore = e.cr >> 63;
-    any = e.cr | e.lf;
     return ends;
 }
 
 void* (*gWordListRealloc)(void*, size_t) = std::realloc;
 
-// Notes where a noted line begins; false, and the list marked as incomplete, when there is no
-// room for it.
-static bool NoteLine(WordList& list, uint64_t start) {
+// Notes how many lines end before the next block boundary; false, and the list marked as
+// incomplete, when there is no room for it.
+static bool NoteBlock(WordList& list, uint64_t lines) {
     if (list.noted == list.notedCapacity) {
         const size_t grown = std::max<size_t>(64, list.notedCapacity * 2);
         void* moved = grown > SIZE_MAX / sizeof(uint64_t)
                           ? nullptr
-                          : gWordListRealloc(list.starts.get(), grown * sizeof(uint64_t));
+                          : gWordListRealloc(list.endsBefore.get(), grown * sizeof(uint64_t));
         if (!moved) {
             list.outOfMemory = true;
             return false;
         }
-        (void)list.starts.release();
-        list.starts.reset(static_cast<uint64_t*>(moved));
+        (void)list.endsBefore.release();
+        list.endsBefore.reset(static_cast<uint64_t*>(moved));
         list.notedCapacity = grown;
     }
-    list.starts[list.noted++] = start;
+    list.endsBefore[list.noted++] = lines;
     return true;
 }
 
-// Ends the lines that the text's bytes from `from` to `to` end, and notes where each noted
-// line begins. When a noted line finds no room, the list ends with the line before it.
+// Counts the lines that the text's bytes from `from` to `to` end, 64 bytes at a time in windows
+// that begin at multiples of 64 of the text (a window the bytes only partly fill is copied out
+// first), and notes the count at each block boundary. When a boundary finds no room, the list
+// ends with the lines that end before it.
 template <Ends (*Find)(const uint8_t*)>
 static inline void EndLines(WordList& list, size_t from, size_t to) {
+    static_assert(WordList::BLOCK % 64 == 0, "a block boundary is a window boundary");
     const uint8_t* text = list.bytes.get();
     uint64_t crBefore = from > 0 && text[from - 1] == '\r';
     size_t lines = list.lines;
-    for (size_t at = from; at < to; at += 64) {
-        uint64_t any;
-        uint64_t ends = LineEndsAt<Find>(text, at, to, crBefore, any);
-        if (any != 0) list.lastEnd = at + 64 - static_cast<size_t>(std::countl_zero(any));
-        size_t count = static_cast<size_t>(std::popcount(ends));
-        // At most one noted line in 64 bytes: the one after the `need`-th end.
-        size_t need = WordList::LINES_PER_NOTE - lines % WordList::LINES_PER_NOTE;
-        if (count >= need) {
-            for (size_t k = 1; k < need; ++k) ends &= ends - 1;
-            const size_t end = at + static_cast<size_t>(std::countr_zero(ends)) + 1;
-            if (!NoteLine(list, end)) {
-                list.lines = lines + need;
-                list.lastEnd = end;
-                return;
+    size_t at = from;
+    while (at < to) {
+        if (at % 64 != 0 || to - at < 64) {
+            const size_t end = std::min(to, at - at % 64 + 64);
+            lines += static_cast<size_t>(std::popcount(LineEndsAt<Find>(text, at, end, crBefore)));
+            crBefore = text[end - 1] == '\r';
+            at = end;
+        } else {
+            // Whole windows, up to the next block boundary or the last whole window here: no
+            // branch in the loop but its own.
+            const size_t windows = std::min(to - at, WordList::BLOCK - at % WordList::BLOCK) / 64;
+            for (const size_t stop = at + 64 * windows; at != stop; at += 64) {
+                const Ends e = Find(text + at);
+                lines += static_cast<size_t>(std::popcount(e.cr | (e.lf & ~((e.cr << 1) | crBefore))));
+                crBefore = e.cr >> 63;
             }
         }
-        lines += count;
+        if (at % WordList::BLOCK == 0 && !NoteBlock(list, lines)) break;
     }
     list.lines = lines;
 }
@@ -200,8 +202,7 @@ static size_t FindLineEnd(const WordList& list, size_t from, size_t count) {
     const uint8_t* text = list.bytes.get();
     uint64_t crBefore = from > 0 && text[from - 1] == '\r';
     for (size_t at = from; at < list.size; at += 64) {
-        uint64_t any;
-        uint64_t ends = LineEndsAt<EndsBase>(text, at, list.size, crBefore, any);
+        uint64_t ends = LineEndsAt<EndsBase>(text, at, list.size, crBefore);
         size_t found = static_cast<size_t>(std::popcount(ends));
         if (found < count) {
             count -= found;
@@ -245,10 +246,10 @@ bool WordListAdd(WordList& list, size_t count) {
 }
 
 void WordListFinish(WordList& list) {
-    if (!list.outOfMemory && list.lastEnd < list.size) {
-        list.lines += 1;
-        list.lastEnd = list.size;
-    }
+    const size_t size = list.size;
+    if (list.outOfMemory || size == list.finishedAt) return;
+    list.finishedAt = size;
+    if (list.bytes[size - 1] != '\r' && list.bytes[size - 1] != '\n') list.lines += 1;
 }
 
 bool WordListFeed(WordList& list, const uint8_t* data, size_t size) {
@@ -261,11 +262,18 @@ bool WordListFeed(WordList& list, const uint8_t* data, size_t size) {
 
 size_t WordListSize(const WordList& list) { return list.lines; }
 
-// Where line `index` of the text begins, and its size without its terminator.
+// Where line `index` of the text begins, and its size without its terminator: the line after the
+// index-th line end, found from the start of the block that holds that end.
 static size_t LineOf(const WordList& list, size_t index, size_t& size) {
-    size_t group = index / WordList::LINES_PER_NOTE, within = index % WordList::LINES_PER_NOTE;
-    size_t begin = LineStart(list, group == 0 ? 0 : list.starts[group - 1]);
-    if (within != 0) begin = LineStart(list, FindLineEnd(list, begin, within) + 1);
+    size_t begin = 0;
+    if (index > 0) {
+        const uint64_t* before = list.endsBefore.get();
+        // The first block boundary with `index` line ends or more before it closes the block.
+        const size_t block =
+            static_cast<size_t>(std::lower_bound(before, before + list.noted, index) - before);
+        const size_t skipped = block == 0 ? 0 : static_cast<size_t>(before[block - 1]);
+        begin = LineStart(list, FindLineEnd(list, block * WordList::BLOCK, index - skipped) + 1);
+    }
     size = FindLineEnd(list, begin, 1) - begin;
     return begin;
 }

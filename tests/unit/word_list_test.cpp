@@ -77,16 +77,37 @@ Text Times(const Text& text, int count) {
 std::string Accents(const std::string& head) { return head + Times<std::string>("\xC3\xA9", 40); }
 const std::string ASCII_LINE = std::string(100, 'B') + "\n";
 
-// Lines past several of the lines whose start the list notes, their ends cycling through CR LF,
-// LF and CR, so that noted lines begin after each kind of end.
-SplitCase ManyLines() {
-    SplitCase c{"past_several_noted_lines", "", {}};
+// Lines past several block boundaries of the list's index, with a boundary at each kind of place:
+// between the CR and the LF of a CR LF, just after an LF, just after a lone CR, and inside a word.
+// Around each boundary, short lines whose ends cycle through CR LF, LF and CR; between two, one
+// long line.
+SplitCase PastBlockBoundaries() {
+    SplitCase c{"past_several_block_boundaries", "", {}};
     const char* ends[] = {"\r\n", "\n", "\r"};
-    for (size_t i = 0; i < 3 * WordList::LINES_PER_NOTE + 5; ++i) {
-        std::string word(i % 5, static_cast<char>('A' + i % 26));
-        c.bytes += word + ends[i % 3];
+    size_t i = 0;
+    auto line = [&](const std::string& word, const char* end) {
+        c.bytes += word + end;
         c.entries.emplace_back(word.begin(), word.end());
-    }
+    };
+    // Short lines, the first ending in CR LF (an empty line with a lone LF after a CR would make
+    // one CR LF of them), while the text is shorter than `to`.
+    auto shortLines = [&](size_t to) {
+        for (i += (3 - i % 3) % 3; c.bytes.size() < to; ++i)
+            line(std::string(i % 5, static_cast<char>('A' + i % 26)), ends[i % 3]);
+    };
+    // Lines up to one whose `end` begins at byte `at`.
+    auto endAt = [&](size_t at, const char* end) {
+        shortLines(c.bytes.size() + 24);
+        if (c.bytes.size() + 64 < at) line(std::string(at - 48 - c.bytes.size(), 'L'), "\n");
+        shortLines(at - 16);
+        line(std::string(at - c.bytes.size(), 'W'), end);
+    };
+    const size_t block = WordList::BLOCK;
+    endAt(block - 1, "\r\n");
+    endAt(2 * block - 1, "\n");
+    endAt(3 * block - 1, "\r");
+    endAt(4 * block + 3, "\n");
+    shortLines(c.bytes.size() + 24);
     return c;
 }
 
@@ -114,7 +135,7 @@ const SplitCase SPLIT_CASES[] = {
     {"code_page_byte_after_windows_of_accents", Accents("AB") + "\xE9\n" + ASCII_LINE,
      {u"AB" + Times<std::u16string>(u"Ã©", 40) + u"é", std::u16string(100, u'B')}},
     {"bad_continuation_after_accents", "\xC3\xA9\xC3\xA9\xC3" "A\n", {u"Ã©Ã©ÃA"}},
-    ManyLines(),
+    PastBlockBoundaries(),
 };
 
 class SplitTest : public testing::TestWithParam<SplitCase> {};
@@ -267,9 +288,9 @@ TEST(WordListTest, NoEntryPastTheLast) {
     WordList empty;
     EXPECT_EQ(WordListEntry(empty, 0), u"");
     WordList list;
-    std::vector<std::u16string> words(3 * WordList::LINES_PER_NOTE, u"MOT");
+    std::vector<std::u16string> words(3 * WordList::BLOCK / 4, u"MOT");  // three blocks
     FeedWords(list, words);
-    for (size_t past : {words.size(), words.size() + 1, words.size() + WordList::LINES_PER_NOTE,
+    for (size_t past : {words.size(), words.size() + 1, words.size() + WordList::BLOCK,
                         size_t{1} << 40, SIZE_MAX}) {
         bool windows1252 = true;
         EXPECT_EQ(WordListEntry(list, past, &windows1252), u"") << past;
@@ -278,7 +299,7 @@ TEST(WordListTest, NoEntryPastTheLast) {
 }
 
 // Memory runs out after `grants` blocks have grown: the first request of the text's room, then
-// the index of noted lines (one start per 64 lines, in room for 64, 128, ... of them).
+// the index of blocks (a count at each block boundary, in room for 64, 128, ... of them).
 int gGrantsLeft = -1;
 void* RationedRealloc(void* block, size_t size) {
     if (gGrantsLeft == 0) return nullptr;
@@ -298,7 +319,7 @@ std::u16string Numbered(size_t i) {
 struct OutOfMemoryCase {
     const char* name;
     int grants;
-    size_t kept;  // the entries the list keeps
+    size_t boundary;  // the list keeps the lines that end before byte `boundary` * BLOCK
 };
 void PrintTo(const OutOfMemoryCase& c, std::ostream* os) { *os << c.name; }
 
@@ -306,17 +327,25 @@ void PrintTo(const OutOfMemoryCase& c, std::ostream* os) { *os << c.name; }
 // every line it can find again, says so, takes nothing more and reads nothing wrong.
 const OutOfMemoryCase OUT_OF_MEMORY_CASES[] = {
     {"no_room_for_the_text", 0, 0},
-    {"no_room_for_the_first_noted_line", 1, 64},
-    // 64 starts fit in the first block: the 65th noted line (line 65 * 64) finds no room.
-    {"no_room_to_grow_the_index", 2, 65 * 64},
+    {"no_room_for_the_first_block_count", 1, 1},
+    // 64 counts fit in the first room: the 65th boundary finds none.
+    {"no_room_to_grow_the_index", 2, 65},
 };
+
+// "0\n1\n2\n...", past the 65th block boundary.
+std::string NumberLines() {
+    std::string text;
+    for (size_t i = 0; text.size() < 70 * WordList::BLOCK; ++i) text += std::to_string(i) + "\n";
+    return text;
+}
 
 class WordListOutOfMemoryTest : public testing::TestWithParam<OutOfMemoryCase> {};
 
 TEST_P(WordListOutOfMemoryTest, KeepsTheLinesItCanFindAndTakesNoMore) {
-    const size_t lines = 70 * WordList::LINES_PER_NOTE;
-    std::string text;
-    for (size_t i = 0; i < lines; ++i) text += std::to_string(i) + "\n";
+    const std::string text = NumberLines();
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    const size_t kept = static_cast<size_t>(
+        std::count(text.begin(), text.begin() + GetParam().boundary * WordList::BLOCK, '\n'));
     WordList list;
     bool refused = false;
     {
@@ -337,17 +366,15 @@ TEST_P(WordListOutOfMemoryTest, KeepsTheLinesItCanFindAndTakesNoMore) {
         EXPECT_FALSE(WordListFeed(list, reinterpret_cast<const uint8_t*>("9999\n"), 5));
     }
     EXPECT_TRUE(refused);
-    ASSERT_EQ(WordListSize(list), GetParam().kept);
-    for (size_t i = 0; i < GetParam().kept; ++i) ASSERT_EQ(WordListEntry(list, i), Numbered(i)) << i;
-    EXPECT_EQ(WordListEntry(list, GetParam().kept), u"");
+    ASSERT_EQ(WordListSize(list), kept);
+    for (size_t i = 0; i < kept; ++i) ASSERT_EQ(WordListEntry(list, i), Numbered(i)) << i;
+    EXPECT_EQ(WordListEntry(list, kept), u"");
 }
 
 // A dictionary that runs out of memory on the way is no dictionary at all.
 TEST_P(WordListOutOfMemoryTest, LoadingFailsAndLeavesTheListEmpty) {
-    std::string text;
-    for (size_t i = 0; i < 70 * WordList::LINES_PER_NOTE; ++i) text += std::to_string(i) + "\n";
     ScratchDir dir;
-    dir.Write("dico.txt", text);
+    dir.Write("dico.txt", NumberLines());
     gGame = GameState{};
     {
         Rationed ration(GetParam().grants);
@@ -363,7 +390,7 @@ TEST(WordListTest, AFailedLoadSaysWhy) {
     dir.Write("dico.txt", "CHAT\n");
     dir.Write("fichier", "X");
     std::string many;
-    for (size_t i = 0; i < 2 * WordList::LINES_PER_NOTE; ++i) many += "MOT\n";
+    for (size_t i = 0; i < 2 * WordList::BLOCK / 4; ++i) many += "MOT\n";  // two blocks
     dir.Write("grand.txt", many);
     std::filesystem::create_directory(dir.path / "dossier");
     struct Case {
