@@ -14,12 +14,10 @@ words=${WORDS:-20000000}
 revs=("$@")
 [ ${#revs[@]} -gt 0 ] || revs=(HEAD~1 tree)
 
+# shellcheck source=bench/measure.sh
+source "$root/bench/measure.sh"
 out="$root/build/compare"
 mkdir -p "$out"
-configure() {  # SOURCE BUILD
-  cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DGRIBANOL_GUI=none -DGRIBANOL_TESTS=OFF \
-    -DGRIBANOL_BENCH=ON -DGRIBANOL_SANITIZE=OFF -DGRIBANOL_WERROR=OFF >/dev/null
-}
 configure "$root" "$out/tree"
 cmake --build "$out/tree" -j"$(nproc)" --target load_words read_floor gen_words >/dev/null
 declare -A program
@@ -39,23 +37,10 @@ for rev in "${revs[@]}"; do
   program[$rev]="$out/$name/build/bench/load_words"
 done
 
-# The same list as bench/run.sh's, in a folder of its own.
-mkdir -p "$out/big"
-big="$out/big/dico.txt"
-if [ ! -s "$big" ] || [ "$(cat "$out/big/words" 2>/dev/null)" != "$words" ]; then
-  "$out/tree/bench/gen_words" "$words" 1 >"$big"
-  echo "$words" >"$out/big/words"
-fi
+# bench/run.sh's list, in its place.
+big_list "$out/tree/bench/gen_words" "$root/build/bench/work/big" "$words"
+big="$root/build/bench/work/big/dico.txt"
 cat "$big" >/dev/null  # warm the page cache
-
-elapsed_us() {
-  local t0 t1
-  t0=$EPOCHREALTIME
-  "$@" >/dev/null 2>&1
-  t1=$EPOCHREALTIME
-  echo $(( (${t1/./} - ${t0/./}) ))
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 names=(floor "${revs[@]}")
 declare -A samples
@@ -69,7 +54,7 @@ for ((r = 0; r < rounds; r++)); do
     if [ "$n" = floor ]; then
       samples[$n]+="$(elapsed_us "$out/tree/bench/read_floor" "$big") "
     else
-      samples[$n]+="$(elapsed_us "${program[$n]}" "$out/big") "
+      samples[$n]+="$(elapsed_us "${program[$n]}" "$(dirname "$big")") "
     fi
   done
 done

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Measures the dictionary loader and the start-up against fixed references, side by side:
-#   1. a generated 200 MB dictionary (20 million random capital-letter words, CR LF): our loader,
-#      the naive std::getline loader, iconv UTF-8 -> UTF-16LE, wc -l and a bare read of the file
-#      into fresh memory (the floor of any loader that owns a copy), alternately;
+#   1. a generated 200 MB dictionary (20 million random capital-letter words, CR LF): the naive
+#      std::getline loader, iconv UTF-8 -> UTF-16LE and wc -l once a round, and our loader and a
+#      bare read of the file into fresh memory (the floor of any loader that owns a copy) in
+#      PAIRS runs side by side, the order turned round every pair; the loader is judged on the
+#      median of the pairs' ratios;
 #   2. Debian's French word list as a whole process: our loader against the naive one, with a
 #      check that both give the same words in the same order;
 #   3. gribanol-headless (start-up and window creation) with data/ and with the French list;
@@ -13,45 +15,33 @@
 # Prints medians, ratios and peak resident memory. Each target is stated against the floor measured
 # in the same run (the bare read, /bin/true, the empty window) and marked MISSED when it is not
 # met; the script then ends with status 1, once everything has been measured. ROUNDS (default 7)
-# sets the rounds of 1 and 2, STARTS (default 101) the runs of 3, WORDS (default 20000000) the
-# size of the generated list.
+# sets the rounds of 1 and 2, PAIRS (default 5) the pairs of each round of 1, STARTS (default
+# 101) the runs of 3, WORDS (default 20000000) the size of the generated list.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/bench"
 rounds=${ROUNDS:-7}
+pairs=${PAIRS:-5}
 starts=${STARTS:-101}
 words=${WORDS:-20000000}
 french=/usr/share/dict/french
 
-# Warnings are errors in the CI builds; the measuring build only has to produce the programs.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGRIBANOL_GUI=none -DGRIBANOL_TESTS=OFF \
-  -DGRIBANOL_BENCH=ON -DGRIBANOL_SANITIZE=OFF -DGRIBANOL_WERROR=OFF >/dev/null
+# shellcheck source=bench/measure.sh
+source "$root/bench/measure.sh"
+configure "$root" "$build"
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 work="$build/work"
-mkdir -p "$work/big" "$work/french" "$work/start-data" "$work/start-french"
+mkdir -p "$work/french" "$work/start-data" "$work/start-french"
+big_list "$build/bench/gen_words" "$work/big" "$words"
 big="$work/big/dico.txt"
-if [ ! -s "$big" ] || [ "$(cat "$work/big/words" 2>/dev/null)" != "$words" ]; then
-  "$build/bench/gen_words" "$words" 1 >"$big"
-  echo "$words" >"$work/big/words"
-fi
 cp "$root"/data/* "$work/start-data/"
 cp "$root"/data/0?.png "$work/start-french/"
 cp "$french" "$work/french/dico.txt"
 cp "$french" "$work/start-french/dico.txt"
 
-# Wall time of one run of "$@" in microseconds, output discarded.
-elapsed_us() {
-  local t0 t1
-  t0=$EPOCHREALTIME
-  "$@" >/dev/null 2>&1
-  t1=$EPOCHREALTIME
-  echo $(( (${t1/./} - ${t0/./}) ))
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n1; }
 ms() { awk -v u="$1" 'BEGIN { printf "%9.2f ms", u / 1000 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 # target VALUE LIMIT [UNIT]: sets `mark` to "(target <= LIMIT UNIT)", with MISSED, and counts a
 # miss, when VALUE is above LIMIT.
 missed=0
@@ -71,10 +61,22 @@ floor_big() { "$build/bench/read_floor" "$big"; }
 
 size=$(stat -c %s "$big")
 cat "$big" "$french" >/dev/null  # warm the page cache
-echo "== $words words, $((size / 1000000)) MB, CR LF; $rounds rounds, median wall time"
+echo "== $words words, $((size / 1000000)) MB, CR LF; $rounds rounds ($pairs pairs of ours and" \
+  "floor each), median wall time; load $(cut -d' ' -f1-3 /proc/loadavg)"
 declare -A samples
+paired=""
 for ((r = 0; r < rounds; r++)); do
-  for p in ours naive iconv wc floor; do samples[$p]+="$(elapsed_us ${p}_big) "; done
+  for p in naive iconv wc; do samples[$p]+="$(elapsed_us ${p}_big) "; done
+  for ((k = 0; k < pairs; k++)); do
+    if (((r * pairs + k) % 2)); then
+      f=$(elapsed_us floor_big)
+      o=$(elapsed_us ours_big)
+    else
+      o=$(elapsed_us ours_big)
+      f=$(elapsed_us floor_big)
+    fi
+    samples[ours]+="$o " samples[floor]+="$f " paired+="$(ratio "$o" "$f") "
+  done
 done
 declare -A med
 for p in ours naive iconv wc floor; do
@@ -82,10 +84,12 @@ for p in ours naive iconv wc floor; do
   printf '  %-6s %s\n' "$p" "$(ms "${med[$p]}")"
 done
 # The floor is the file read into fresh memory and nothing else: a loader that owns a copy of
-# the file does at least that.
-r=$(ratio "${med[ours]}" "${med[floor]}")
+# the file does at least that. The two runs of a pair follow each other, so that a change in the
+# machine's load weighs on both.
+r=$(tr ' ' '\n' <<<"$paired" | sed '/^$/d' | median)
 target "$r" 1.10
-echo "  ours / floor  = $r   $mark"
+echo "  ours / floor  = $r, the median of $((rounds * pairs)) pairs (the medians' ratio" \
+  "$(ratio "${med[ours]}" "${med[floor]}")) $mark"
 echo "  naive / floor = $(ratio "${med[naive]}" "${med[floor]}")"
 echo "  iconv / floor = $(ratio "${med[iconv]}" "${med[floor]}"), wc -l / floor = $(ratio "${med[wc]}" "${med[floor]}")"
 rss_ours=$(peak_kb "$build/bench/load_words" "$work/big")
