@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "resources/game_loaders.h"
 #include "resources/stage_images.h"
 #include "resources/word_list.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "resources/game_loaders.h"
 #include "resources/word_list.h"
 #include "text/utf.h"
 #include "word_dump.h"

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "game/game_state.h"
+#include "resources/game_loaders.h"
 #include "game/texts.h"
 #include "play/play.h"
 #include "toolkit/toolkit.h"

@@ -1,12 +1,12 @@
-// game_state.h: the one program-wide GameState, and the loaders that work on it.
+// game_state.h: the one program-wide GameState (its loaders are resources/game_loaders.h's).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "game/rules.h"
-#include "resources/stage_images.h"
-#include "resources/word_list.h"
+#include "game/stages.h"
+#include "game/words.h"
 #include "text/utf.h"
 
 struct GameState {
@@ -29,11 +29,3 @@ extern GameState gGame;
 // in its separator), no words, no pictures, no game in progress (gameOver 1), the welcome text
 // as statusText.
 void ResetGameState();
-
-// The loaders on gGame: the dictionary from resourceDir into words, the seven pictures from
-// resourceDir into stages (each non-zero on success), and a word drawn from words.
-int LoadWordList();
-int LoadStageImages();
-std::u16string DrawRandomWord();
-// A word drawn from words, which is not empty, into `out`; false when memory runs out for it.
-bool DrawGameWord(Utf16Text& out);

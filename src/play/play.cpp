@@ -7,6 +7,7 @@
 #include "game/colors.h"
 #include "game/controls.h"
 #include "game/game_state.h"
+#include "resources/game_loaders.h"
 #include "game/rules.h"
 #include "game/texts.h"
 #include "resources/stage_images.h"

@@ -7,14 +7,11 @@
 
 #include "game/controls.h"
 #include "game/rules.h"
+#include "game/stages.h"
 #include "resources/load_fault.h"
 #include "toolkit/pictures.h"
 #include "toolkit/toolkit.h"
 
-// Handles 1 to 7 (index 0 is unused). A handle is empty (width 0) until its picture has loaded.
-struct StageImages {
-    TkBitmap image[STAGE_COUNT + 1];
-};
 
 // Limits of PNG pictures besides those of toolkit.h, so that any picture within them loads in
 // well under a second. An interlaced picture stores every other row of the whole picture before

@@ -12,6 +12,7 @@
 #include "../support/hostile_files.h"
 #include "game/controls.h"
 #include "game/game_state.h"
+#include "resources/game_loaders.h"
 #include "game/rules.h"
 #include "toolkit/pictures.h"
 #include "resources/stage_images.h"

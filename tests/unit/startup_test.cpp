@@ -7,6 +7,7 @@
 
 #include "game/controls.h"
 #include "game/game_state.h"
+#include "resources/word_list.h"
 #include "game/rules.h"
 #include "app/startup.h"
 #include "test_support.h"

@@ -13,6 +13,8 @@
 #include "game/controls.h"
 #include "game/game_state.h"
 #include "game/rules.h"
+#include "resources/stage_images.h"
+#include "resources/word_list.h"
 #include "window/main_window.h"
 #include "play/play.h"
 #include "text/utf.h"

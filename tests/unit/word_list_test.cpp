@@ -22,6 +22,7 @@
 #endif
 
 #include "game/game_state.h"
+#include "resources/game_loaders.h"
 #include "resources/random.h"
 #include "resources/word_list.h"
 #include "test_support.h"
