@@ -13,7 +13,7 @@
 #include "toolkit/toolkit.h"
 
 
-// Limits of PNG pictures besides those of toolkit.h, so that any picture within them loads in
+// Limits of PNG pictures besides those of pictures.h, so that any picture within them loads in
 // well under a second. An interlaced picture stores every other row of the whole picture before
 // the last pass starts, and all of that is decoded before its top rows are complete.
 inline constexpr uint64_t MAX_INTERLACED_PICTURE_PIXELS = 2048 * 2048;
@@ -26,7 +26,7 @@ inline constexpr int MAX_PICTURE_CHUNKS_BEFORE_IMAGE = 64;
 
 // Decodes PNG bytes. Only the top-left areaWidth by areaHeight pixels are kept (the rest could
 // never be shown). Returns false for anything that is not a PNG libpng can decode within the
-// limits of toolkit.h.
+// limits of pictures.h and these.
 bool DecodePng(const uint8_t* data, size_t size, TkBitmap& out, int areaWidth, int areaHeight);
 
 // Recognises a Windows bitmap ("BM") or icon file (00 00 01 00) by its first bytes, and checks

@@ -1,8 +1,7 @@
 // make_hostile_folders.cpp: writes one folder of game files per hostile case under DIR: a good
 // dico.txt and seven good pictures, one of them (or the dictionary) replaced by the case's file,
-// and a file "expect" naming the allowed outcome ("plays", "dictionary box", "pictures box",
-// or "plays or pictures box" where the platform's decoder decides). tests/measure/
-// hostile_startup.py runs a program through each folder.
+// and a file "expect" naming the allowed outcome ("plays", "dictionary box" or "pictures box").
+// tests/measure/hostile_startup.py runs a program through each folder.
 //
 //   make_hostile_folders DIR
 #include <sys/stat.h>
@@ -79,7 +78,6 @@ int main(int argc, char** argv) {
     const size_t cap = 64u << 20;
     const char* PLAYS = "plays";
     const char* PICTURES = "pictures box";
-    const char* PLATFORM = "plays or pictures box";  // a bitmap or icon the platform decodes
     const Case cases[] = {
         {"good_files", "", nullptr, PLAYS},
         {"no_files_at_all", "", nullptr, "dictionary box"},
@@ -90,17 +88,17 @@ int main(int argc, char** argv) {
         {"png_of_exactly_64_mib", "03.png", [&] { return Padded(craft::BlackPicture(159, 128), cap); }, PLAYS},
         {"png_of_64_mib_and_one_byte", "03.png", [&] { return Padded(craft::BlackPicture(159, 128), cap + 1); }, PICTURES},
         {"png_interlaced_at_its_limit", "03.png", [] { return hostile::ZeroPng(2048, 2048, 16, 6, true); }, PLAYS},
-        {"bitmap_24_bit", "03.png", [] { return GreyBitmap(159, 128); }, PLATFORM},
+        {"bitmap_24_bit", "03.png", [] { return GreyBitmap(159, 128); }, PLAYS},
         {"bitmap_512_with_64_mib_of_junk", "03.png", [&] { return GreyBitmap(512, 512, cap - 800000); }, PICTURES},
-        {"rle8_costliest_512", "03.png", [] { return CostliestRle8(512, 512); }, PLATFORM},
+        {"rle8_costliest_512", "03.png", [] { return CostliestRle8(512, 512); }, PLAYS},
         {"rle8_of_64_mib_declaring_512", "03.png", [&] { return hostile::LongRle8Bitmap(cap); }, PICTURES},
         // As long as the costliest coding of 512 x 512 can be (526 KB), runs of 255 pixels.
-        {"rle8_at_its_bound_declaring_512", "03.png", [] { return hostile::LongRle8Bitmap(14 + 40 + 1024 + 512 * 1026 + 2); }, PLATFORM},
+        {"rle8_at_its_bound_declaring_512", "03.png", [] { return hostile::LongRle8Bitmap(14 + 40 + 1024 + 512 * 1026 + 2); }, PLAYS},
         {"rle8_declaring_8000", "03.png", [] { return hostile::Rle8Bitmap(8000, 8000); }, PICTURES},
         {"icon_declaring_8000", "03.png", [] { return hostile::BigIcon(8000, 8000, 64); }, PICTURES},
-        {"icon_32_bit_48", "03.png", [] { return bitmap_craft::IconFile({GreyIconImage(48, 48)}); }, PLATFORM},
+        {"icon_32_bit_48", "03.png", [] { return bitmap_craft::IconFile({GreyIconImage(48, 48)}); }, PLAYS},
         {"icon_bitmap_then_draining_png", "03.png",
-         [&] { return bitmap_craft::IconFile({GreyIconImage(48, 48), hostile::DrainPng(cap - 16384)}); }, PLATFORM},
+         [&] { return bitmap_craft::IconFile({GreyIconImage(48, 48), hostile::DrainPng(cap - 16384)}); }, PLAYS},
         {"icon_png_16_by_1", "03.png", [] { return bitmap_craft::IconFile({craft::BlackPicture(16, 1)}); }, PLAYS},
         {"icon_png_512_by_1025", "03.png", [] { return bitmap_craft::IconFile({craft::BlackPicture(512, 1025)}); }, PICTURES},
         {"icon_png_drain_after_the_rows", "03.png", [&] { return bitmap_craft::IconFile({hostile::DrainPng(cap - 64)}); }, PLAYS},

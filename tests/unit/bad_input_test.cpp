@@ -341,9 +341,9 @@ TEST_P(LittleMemoryTest, ShowsTheBoxOrPlaysWhateverAllocationFails) {
     for (size_t mib = fits - COARSE + 1; mib < fits; ++mib) start(mib);
 }
 
-// A game takes memory for its word alone, its UTF-16 form, twice the bytes of its line: in less
-// room a box says so and the window stays as it was; nothing aborts. Measured from the room in
-// which the dictionary of the one 8 MiB word opens the window.
+// A game takes memory for its word and its mask alone, each in UTF-16, twice the bytes of its
+// line: in less room a box says so and the window stays as it was; nothing aborts. Measured from
+// the room in which the dictionary of the one 8 MiB word opens the window.
 class GameMemoryTest : public testing::Test {
 protected:
     ScratchDir dir;

@@ -1,5 +1,6 @@
 # tools/ci/wine-session.sh: sourced by the stages that run Windows programs under Wine
-# (tools/ci/windows.sh, tools/ci/package-windows.sh, tools/flake-hunt.sh, bench/startup.sh).
+# (tools/ci/windows.sh, tools/ci/package-windows.sh, tools/flake-hunt.sh, bench/startup.sh), and
+# by tools/ci/package-release.sh for its cross-built libraries (gribanol_mingw_deps).
 # Needs "root" (the repo) and "say".
 #   gribanol_mingw_deps           cross-builds libpng and GoogleTest into build/mingw-deps once,
 #                                 with the compilers of the preset "windows"

@@ -8,6 +8,7 @@
 //   drawing.cpp        drawing areas, and the window printed as it shows (WM_PRINT)
 //   accessible_name.cpp  what a screen reader hears: names, descriptions, changes
 //   message_box.cpp    the message box
+//   system_dlls.cpp    the DLL search, and the functions looked up at run time (system_dlls.h)
 #pragma once
 
 #include <windows.h>

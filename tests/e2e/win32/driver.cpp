@@ -470,7 +470,8 @@ void LongWord() {
     CloseAndCheckExit(g);
 }
 
-// Windows' own picture formats under a picture's name load through the system's decoder.
+// Windows' own picture formats under a picture's name load too: a bitmap and an icon, which
+// the game decodes itself, as on every platform.
 void PlatformPictures() {
     Rgb stage[8];
     std::copy(std::begin(STAGE), std::end(STAGE), stage);
@@ -593,10 +594,11 @@ std::wstring DriverFolder() {
 }
 
 // DLLs that leave a mark when loaded, planted beside the .exe and in the working directory
-// under the names of DLLs the game's pictures and controls load (the imaging component, the
-// themes, the window manager's). Wine takes its own built-in DLLs unless told otherwise; the
-// test runs with these names set to "native first" (WINEDLLOVERRIDES), so that Wine's loader
-// looks for them on the disk as Windows does. A probe shows that an ordinary LoadLibrary then takes the copy
+// under the names of system DLLs: the themes and the window manager's, which the game's controls
+// load, and the imaging component, which programs load for their pictures (the game decodes its
+// own). Wine takes its own built-in DLLs unless told otherwise; the test runs with these names
+// set to "native first" (WINEDLLOVERRIDES), so that Wine's loader looks for them on the disk as
+// Windows does. A probe shows that an ordinary LoadLibrary then takes the copy
 // beside the program; the game, which keeps the search to System32, loads none of them and
 // still shows its bitmap and icon pictures.
 void PlantedDlls() {

@@ -265,8 +265,8 @@ void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 class PlatformHostile : public Win32Toolkit, public testing::WithParamInterface<HostileCase> {};
 
-// Pictures whose headers declare more than a platform decoder may take memory for: refused at
-// once, whatever Windows' decoder would have done with them, with no rise of the working set.
+// Bitmaps and icons whose headers declare more than a stage picture may hold: refused at once
+// by the game's decoder in the .exe, with no rise of the working set.
 TEST_P(PlatformHostile, RefusedWithoutTakingMemory) {
     const HostileCase& c = GetParam();
     PROCESS_MEMORY_COUNTERS before{}, after{};
