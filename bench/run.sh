@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the dictionary loader and the start-up against fixed references, side by side:
-#   1. a generated 200 MB dictionary (20 million random capital-letter words, CR LF): the naive
+#   1. a generated dictionary of about 210 MB (20 million random capital-letter words, CR LF): the naive
 #      std::getline loader, iconv UTF-8 -> UTF-16LE and wc -l once a round, and our loader and a
 #      bare read of the file into fresh memory (the floor of any loader that owns a copy) in
 #      PAIRS runs side by side, the order turned round every pair; the loader is judged on the
